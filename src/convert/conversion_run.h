@@ -1,0 +1,12 @@
+// The conversion run: the echo question, the record loop with its echo, the
+// end steps.
+#pragma once
+
+#include <string_view>
+
+void AskEcho();
+void ConvertRecords();
+void EchoRecord(std::string_view addressField);
+void ScrollEchoWindow();
+// The closing "$", all files closed, the completion message.
+void FinishConversion();

@@ -1,0 +1,4 @@
+#pragma once
+
+// Lets the user choose among CandidateTable; sets HexFileName.
+void PickHexFile();

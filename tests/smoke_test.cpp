@@ -1,0 +1,9 @@
+#include <gtest/gtest.h>
+
+#include "driver/program_state.h"
+
+TEST(ProgramState, StartsEmpty) {
+  ResetProgramState();
+  EXPECT_EQ(Program.CandidateCount, 0);
+  EXPECT_TRUE(Program.PendingText.empty());
+}
