@@ -15,3 +15,5 @@ std::uint8_t WaitKey() { return 0; }
 std::string ReadTypedLine() { return {}; }
 void Beep() {}
 void WriteStandardOutput(std::string_view) {}
+#include "console/screen_model.h"
+ScreenModel Screen;
