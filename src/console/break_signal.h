@@ -1,0 +1,6 @@
+// The break key requested from outside (SIGINT), for the places that do not
+// wait for a key.
+#pragma once
+
+void RequestBreak();  // async-signal-safe
+bool BreakRequested();
