@@ -1,0 +1,43 @@
+// Writing to a channel through its buffer.
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "console/file_channel.h"
+#include "console/host_errors.h"
+#include "console/system.h"
+
+namespace {
+constexpr std::uint16_t WriteAddress = 0x2020;
+constexpr std::uint16_t FlushAddress = 0x2021;
+constexpr std::uint16_t DirectWriteAddress = 0x2022;
+}  // namespace
+
+void WriteAllBytes(const FileChannel& file, const char* bytes, std::size_t count, std::uint16_t address) {
+  while (count > 0) {
+    const ssize_t written = write(file.descriptor, bytes, count);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) RaiseHostError(written < 0 ? errno : ENOSPC, file.hostPath, address);
+    bytes += written;
+    count -= static_cast<std::size_t>(written);
+  }
+}
+
+void FlushChannel(FileChannel& file) {
+  const std::size_t count = file.end;
+  file.end = 0;  // a failed write is not tried again
+  WriteAllBytes(file, file.buffer.data(), count, FlushAddress);
+}
+
+void WriteToFile(int channel, std::string_view text) {
+  FileChannel& file = ChannelInUse(channel, ChannelMode::Writing, WriteAddress);
+  if (text.empty()) return;  // an empty view may point nowhere
+  if (text.size() > file.buffer.size() - file.end) FlushChannel(file);
+  if (text.size() >= file.buffer.size()) {
+    WriteAllBytes(file, text.data(), text.size(), DirectWriteAddress);
+    return;
+  }
+  std::memcpy(file.buffer.data() + file.end, text.data(), text.size());
+  file.end += text.size();
+}

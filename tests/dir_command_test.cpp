@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "console/device.h"
+#include "file_test_directory.h"
+#include "test_console.h"
+
+namespace {
+class DirCommandTest : public FileTestDirectory {
+ protected:
+  void SetUp() override {
+    FileTestDirectory::SetUp();
+    ResetTestConsole();
+    OpenConsoleDevice();
+  }
+  void TearDown() override {
+    CloseConsoleDevice();
+    FileTestDirectory::TearDown();
+  }
+
+  // The lines of the listing file, each checked for its CR LF end.
+  static std::vector<std::string> ListingLines() {
+    const std::string bytes = FileBytes("DFL.TMP");
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = bytes.find("\r\n", start)) != std::string::npos; start = end + 2)
+      lines.push_back(bytes.substr(start, end - start));
+    EXPECT_EQ(start, bytes.size()) << "listing does not end with CR LF";
+    return lines;
+  }
+
+  // The listing lines that name an entry: those with a date after the size.
+  static std::vector<std::string> EntryLines() {
+    std::vector<std::string> entries;
+    for (const std::string& line : ListingLines())
+      if (line.size() > 12 && line[0] != ' ' && !line.empty()) entries.push_back(line);
+    return entries;
+  }
+};
+
+TEST_F(DirCommandTest, EntriesInNameOrderWithFixedColumns) {
+  MakeFile("prog.hex", std::string(1234, 'p'));
+  MakeFile("Second.HEX", "");
+  MakeFile("averylongname.hex", "long");
+  MakeFile("notes.txt", "");
+  MakeFile("X.HEX", "");
+  MakeDirectory("tools.hex");
+  RunShellCommand("DIR *.HEX >DFL.TMP");
+  const std::vector<std::string> lines = ListingLines();
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(lines[0], " Volume in drive C has no label");
+  EXPECT_TRUE(lines[1].starts_with(" Directory of C:\\")) << lines[1];
+  EXPECT_EQ(lines[2], "");
+  const std::vector<std::string> entries = EntryLines();
+  ASSERT_EQ(entries.size(), 5u);
+  const std::vector<std::string> names = {"AVERYL~1 HEX", "PROG     HEX", "SECOND   HEX", "TOOLS    HEX",
+                                          "X        HEX"};
+  for (std::size_t i = 0; i < names.size(); ++i) EXPECT_EQ(entries[i].substr(0, 13), names[i] + " ");
+  EXPECT_EQ(entries[1].substr(13, 14), "         1,234");
+  EXPECT_EQ(entries[3].substr(13, 5), "<DIR>");
+  EXPECT_NE(lines.back().find("bytes free"), std::string::npos);
+  EXPECT_NE(ScreenRowText(1).substr(0, 4), "File");
+}
+
+TEST_F(DirCommandTest, AliasOpensTheLongNamedFile) {
+  MakeFile("averylongname.hex", ":00000001FF\r\n");
+  RunShellCommand("DIR *.HEX >DFL.TMP");
+  ASSERT_EQ(EntryLines().size(), 1u);
+  const std::string listed = EntryLines()[0].substr(0, 8);
+  EXPECT_EQ(listed, "AVERYL~1");
+  OpenForReading(HexChannel, listed + ".HEX");
+  std::string line;
+  ReadLine(HexChannel, line);
+  EXPECT_EQ(line, ":00000001FF");
+}
+
+TEST_F(DirCommandTest, NothingMatchingWritesFileNotFoundAtTheCursor) {
+  MakeFile("notes.txt", "");
+  PlaceCursor(21, 3);
+  RunShellCommand("DIR *.HEX >DFL.TMP");
+  EXPECT_EQ(ReadScreenChar(21, 3), 'F');
+  EXPECT_EQ(ScreenRowText(21).substr(0, 16), "  File not found");
+  const std::vector<std::string> lines = ListingLines();
+  ASSERT_EQ(lines.size(), 3u);  // the heading alone
+  EXPECT_EQ(lines[0], " Volume in drive C has no label");
+}
+
+TEST_F(DirCommandTest, ListingFileIsMadeAfreshNeverThroughALink) {
+  MakeFile("precious.txt", "untouched");
+  ASSERT_EQ(symlink("precious.txt", "DFL.TMP"), 0);
+  MakeFile("A.HEX", "");
+  RunShellCommand("DIR *.HEX >DFL.TMP");
+  struct stat status {};
+  ASSERT_EQ(lstat("DFL.TMP", &status), 0);
+  EXPECT_TRUE(S_ISREG(status.st_mode));
+  EXPECT_EQ(FileBytes("precious.txt"), "untouched");
+  EXPECT_EQ(EntryLines().size(), 1u);
+}
+
+TEST_F(DirCommandTest, OlderListingIsReplaced) {
+  MakeFile("DFL.TMP", std::string(5000, '#'));
+  MakeFile("A.HEX", "");
+  RunShellCommand("dir *.hex>dfl.tmp");  // any case, no blanks around ">"
+  EXPECT_EQ(NamesIn(), (std::set<std::string>{"A.HEX", "DFL.TMP"}));
+  EXPECT_EQ(FileBytes("DFL.TMP").find('#'), std::string::npos);
+}
+
+TEST_F(DirCommandTest, OtherCommandsAreRefused) {
+  for (const char* command : {"COPY A B", "DIRX *.HEX", "DIR *.HEX >", "DIR A B >X"}) {
+    ResetTestConsole();
+    OpenConsoleDevice();
+    RunShellCommand(command);
+    EXPECT_EQ(ScreenRowText(1).substr(0, 24), "Bad command or file name") << command;
+  }
+  EXPECT_EQ(NamesIn().count("X"), 0u);
+}
+}  // namespace

@@ -1,0 +1,239 @@
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "file_test_directory.h"
+
+namespace {
+using namespace std::string_literals;
+
+class FileChannels : public FileTestDirectory {};
+
+std::vector<std::string> LinesOfFile(const std::string& bytes) {
+  MakeFile("INPUT.HEX", bytes);
+  OpenForReading(HexChannel, "INPUT.HEX");
+  std::vector<std::string> lines;
+  std::string line;
+  while (!AtEnd(HexChannel)) {
+    ReadLine(HexChannel, line);
+    lines.push_back(line);
+  }
+  CloseFile(HexChannel);
+  return lines;
+}
+
+TEST_F(FileChannels, LineEnds) {
+  struct LineCase {
+    std::string bytes;
+    std::vector<std::string> lines;
+  };
+  const std::vector<LineCase> cases = {
+      {"A\nB\n", {"A", "B"}},
+      {"A\r\nB\r\n", {"A", "B"}},
+      {"A\rB\r", {"A", "B"}},
+      {"A\r\nB\nC\rD", {"A", "B", "C", "D"}},  // mixed; the last line has no end
+      {"A\n\rB", {"A", "", "B"}},              // LF then CR: two line ends
+      {"A\r\n\r\nB", {"A", "", "B"}},
+      {"\n", {""}},
+      {"A\r", {"A"}},
+      {"", {}},
+      {"A\0B\0\nC"s, {"AB", "C"}},  // NUL bytes dropped
+      {"\0"s, {""}},
+      {"A\nB\x1A"
+       "C\nD\n",
+       {"A", "B"}},  // 1Ah ends the last line
+      {"\x1A"
+       "A\n",
+       {}},
+  };
+  for (const LineCase& row : cases) {
+    SCOPED_TRACE(::testing::PrintToString(row.bytes));
+    EXPECT_EQ(LinesOfFile(row.bytes), row.lines);
+  }
+}
+
+TEST_F(FileChannels, LinesAcrossTheBufferAndOverlongLines) {
+  const std::string nearlyBuffer(65535, 'x');  // its CR ends one buffer, the LF starts the next
+  EXPECT_EQ(LinesOfFile(nearlyBuffer + "\r\nz"), (std::vector<std::string>{std::string(32767, 'x'), "z"}));
+  const std::string longLine(100000, 'y');
+  EXPECT_EQ(LinesOfFile("a\n" + longLine + "\nb"),
+            (std::vector<std::string>{"a", std::string(32767, 'y'), "b"}));
+}
+
+TEST_F(FileChannels, EndMarkIsNeverConsumed) {
+  MakeFile("INPUT.HEX", "A\x1A");
+  OpenForReading(HexChannel, "INPUT.HEX");
+  std::string line;
+  ReadLine(HexChannel, line);
+  EXPECT_TRUE(AtEnd(HexChannel));
+  EXPECT_TRUE(AtEnd(HexChannel));
+  EXPECT_EQ(STOP_NUMBER(ReadLine(HexChannel, line)), ErrorNumber::InputPastEnd);
+}
+
+TEST_F(FileChannels, ReadingPastTheEndStops) {
+  MakeFile("INPUT.HEX", "A\n");
+  OpenForReading(HexChannel, "input.hex");
+  std::string line;
+  ReadLine(HexChannel, line);
+  EXPECT_EQ(STOP_NUMBER(ReadLine(HexChannel, line)), ErrorNumber::InputPastEnd);
+}
+
+TEST_F(FileChannels, OpenForReadingFailures) {
+  MakeDirectory("SUB");
+  MakeFile("FILE.HEX", "");
+  struct OpenCase {
+    const char* name;
+    int error;
+  };
+  const std::vector<OpenCase> cases = {
+      {"MISSING.HEX", ErrorNumber::FileNotFound},     {"NODIR\\X.HEX", ErrorNumber::PathNotFound},
+      {"FILE.HEX\\X.HEX", ErrorNumber::PathNotFound}, {"SUB", ErrorNumber::PathFileAccessError},
+      {"A..HEX", ErrorNumber::BadFileName},           {"A*.HEX", ErrorNumber::BadFileName},
+  };
+  for (const OpenCase& row : cases) {
+    EXPECT_EQ(STOP_NUMBER(OpenForReading(HexChannel, row.name)), row.error) << row.name;
+    AbandonAllFiles();
+  }
+}
+
+TEST_F(FileChannels, HostNamingFailures) {
+  SetFileNaming(FileNaming::Host);
+  MakeDirectory("sub");
+  EXPECT_EQ(STOP_NUMBER(OpenForReading(HexChannel, "missing.hex")), ErrorNumber::FileNotFound);
+  EXPECT_EQ(STOP_NUMBER(OpenForReading(HexChannel, "nodir/x.hex")), ErrorNumber::PathNotFound);
+  EXPECT_EQ(STOP_NUMBER(OpenForReading(HexChannel, "sub")), ErrorNumber::PathFileAccessError);
+  EXPECT_EQ(STOP_NUMBER(OpenForWriting(KitChannel, "nodir/x.kit")), ErrorNumber::PathNotFound);
+}
+
+TEST_F(FileChannels, WrittenFileAppearsOnlyWhenClosed) {
+  MakeFile("OUT.KIT", "older and longer contents");
+  OpenForWriting(KitChannel, "OUT.KIT");
+  WriteToFile(KitChannel, "$\r\n");
+  WriteToFile(KitChannel, std::string(200000, 'k'));  // more than a buffer at once
+  WriteToFile(KitChannel, "$");
+  EXPECT_EQ(FileBytes("OUT.KIT"), "older and longer contents");
+  CloseAllFiles();
+  EXPECT_EQ(FileBytes("OUT.KIT"), "$\r\n" + std::string(200000, 'k') + "$");
+  EXPECT_EQ(NamesIn(), std::set<std::string>{"OUT.KIT"});
+}
+
+TEST_F(FileChannels, NewFileGetsModeFromUmask) {
+  const mode_t previous = umask(027);
+  OpenForWriting(KitChannel, "NEW.KIT");
+  CloseFile(KitChannel);
+  umask(previous);
+  struct stat status {};
+  ASSERT_EQ(stat("NEW.KIT", &status), 0);
+  EXPECT_EQ(status.st_mode & 0777, 0640u);
+}
+
+TEST_F(FileChannels, FileInAnotherCaseIsReplacedUnderItsName) {
+  MakeFile("prog.kit", "old");
+  OpenForWriting(KitChannel, "PROG.KIT");
+  WriteToFile(KitChannel, "$$");
+  CloseFile(KitChannel);
+  EXPECT_EQ(NamesIn(), std::set<std::string>{"prog.kit"});
+  EXPECT_EQ(FileBytes("prog.kit"), "$$");
+}
+
+TEST_F(FileChannels, StopLeavesNoFileAndTheOlderOneUnchanged) {
+  MakeFile("OLD.KIT", "older");
+  OpenForWriting(KitChannel, "NEW.KIT");
+  OpenForWriting(3, "OLD.KIT");
+  WriteToFile(KitChannel, std::string(100000, 'n'));
+  WriteToFile(3, "newer");
+  AbandonAllFiles();
+  EXPECT_EQ(NamesIn(), std::set<std::string>{"OLD.KIT"});
+  EXPECT_EQ(FileBytes("OLD.KIT"), "older");
+}
+
+TEST_F(FileChannels, ReadOnlyTargetIsRefusedAtOpen) {
+  MakeFile("OUT.KIT", "keep me");
+  chmod("OUT.KIT", 0444);
+  EXPECT_EQ(STOP_NUMBER(OpenForWriting(KitChannel, "OUT.KIT")), ErrorNumber::PathFileAccessError);
+  AbandonAllFiles();
+  EXPECT_EQ(FileBytes("OUT.KIT"), "keep me");
+  EXPECT_EQ(NamesIn(), std::set<std::string>{"OUT.KIT"});
+  MakeDirectory("DIR.KIT");
+  EXPECT_EQ(STOP_NUMBER(OpenForWriting(KitChannel, "DIR.KIT")), ErrorNumber::PathFileAccessError);
+}
+
+TEST_F(FileChannels, NoFileHandleLeft) {
+  rlimit previous{};
+  getrlimit(RLIMIT_NOFILE, &previous);
+  const int lowestFree = dup(0);
+  close(lowestFree);
+  rlimit tight = previous;
+  tight.rlim_cur = static_cast<rlim_t>(lowestFree);  // the next open finds no descriptor
+  setrlimit(RLIMIT_NOFILE, &tight);
+  MakeFile("IN.HEX", "");
+  const int readError = STOP_NUMBER(OpenForReading(HexChannel, "IN.HEX"));
+  const int writeError = STOP_NUMBER(OpenForWriting(KitChannel, "OUT.KIT"));
+  setrlimit(RLIMIT_NOFILE, &previous);
+  EXPECT_EQ(readError, ErrorNumber::TooManyFiles);
+  EXPECT_EQ(writeError, ErrorNumber::TooManyFiles);
+}
+
+TEST_F(FileChannels, ChannelsNotOpenAreIgnoredByClose) {
+  CloseFile(HexChannel);
+  CloseFile(99);
+  CloseAllFiles();
+  EXPECT_EQ(STOP_NUMBER(WriteToFile(KitChannel, "x")), ErrorNumber::IllegalFunctionCall);
+}
+
+TEST_F(FileChannels, DeleteByNameAndPattern) {
+  MakeFile("dfl.tmp", "");
+  MakeFile("a.tmp", "");
+  MakeFile("B.TMP", "");
+  MakeFile("c.hex", "");
+  MakeDirectory("d.tmp");
+  DeleteFiles("DFL.TMP");
+  EXPECT_EQ(STOP_NUMBER(DeleteFiles("DFL.TMP")), ErrorNumber::FileNotFound);
+  DeleteFiles("*.TMP");
+  EXPECT_EQ(NamesIn(), (std::set<std::string>{"c.hex", "d.tmp"}));
+  EXPECT_EQ(STOP_NUMBER(DeleteFiles("*.TMP")), ErrorNumber::FileNotFound);
+  EXPECT_EQ(STOP_NUMBER(DeleteFiles("NODIR\\*.TMP")), ErrorNumber::PathNotFound);
+}
+
+// Mounts a small file system of its own; only root may.
+class FileChannelsOnOwnDisk : public FileTestDirectory {
+ protected:
+  void MountDisk(const char* options) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to mount a tmpfs";
+    MakeDirectory("disk");
+    if (mount("tmpfs", "disk", "tmpfs", 0, "size=64k") != 0) GTEST_SKIP() << "cannot mount a tmpfs here";
+    mounted_ = true;
+    MakeFile("disk/FULL.KIT", "older");
+    if (options != nullptr) mount("tmpfs", "disk", "tmpfs", MS_REMOUNT | MS_RDONLY, options);
+  }
+  void TearDown() override {
+    AbandonAllFiles();
+    if (mounted_) umount2("disk", MNT_DETACH);
+    FileTestDirectory::TearDown();
+  }
+  bool mounted_ = false;
+};
+
+TEST_F(FileChannelsOnOwnDisk, FullDiskStopsWithDiskFull) {
+  MountDisk(nullptr);
+  OpenForWriting(KitChannel, "DISK\\FULL.KIT");
+  const std::string chunk(4096, 'k');
+  const int error =
+      STOP_NUMBER(for (int i = 0; i < 1000; ++i) WriteToFile(KitChannel, chunk); CloseAllFiles());
+  EXPECT_EQ(error, ErrorNumber::DiskFull);
+  AbandonAllFiles();
+  EXPECT_EQ(NamesIn("disk"), std::set<std::string>{"FULL.KIT"});
+  EXPECT_EQ(FileBytes("disk/FULL.KIT"), "older");
+}
+
+TEST_F(FileChannelsOnOwnDisk, ReadOnlyFileSystemIsPermissionDenied) {
+  MountDisk("size=64k");
+  EXPECT_EQ(STOP_NUMBER(OpenForWriting(KitChannel, "DISK\\FULL.KIT")), ErrorNumber::PermissionDenied);
+  EXPECT_EQ(STOP_NUMBER(OpenForWriting(KitChannel, "DISK\\NEW.KIT")), ErrorNumber::PermissionDenied);
+}
+}  // namespace
