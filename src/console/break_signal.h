@@ -4,3 +4,5 @@
 
 void RequestBreak();  // async-signal-safe
 bool BreakRequested();
+// The request has been delivered as the break key.
+void ClearBreakRequest();
