@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# Times the command-line conversion of a 64 MiB HEX file against cp of the
+# same file on the same disk, and measures the conversion's peak memory.
+# Usage: bench/convert_bench.sh path/to/hex2kit
+set -euo pipefail
+
+binary=$(realpath "${1:?usage: convert_bench.sh path/to/hex2kit}")
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+size=$((64 * 1024 * 1024))
+scratch=$(mktemp -d "$(dirname "$binary")/convert-bench.XXXXXX")
+trap 'rm -rf "$scratch"' EXIT
+
+echo "generating a HEX file of about $((size / 1024 / 1024)) MiB in $scratch"
+python3 "$here/make_hex.py" "$scratch/BIG.HEX" "$size"
+
+# Best of three, in seconds; /usr/bin/time counts only hundredths, too
+# coarse for cp.
+best_of_three() {
+  local best="" start end seconds
+  for _ in 1 2 3; do
+    start=$(date +%s%N)
+    "$@" >/dev/null
+    end=$(date +%s%N)
+    seconds=$(awk -v ns=$((end - start)) 'BEGIN { printf "%.4f", ns / 1e9 }')
+    if [ -z "$best" ] || awk -v a="$seconds" -v b="$best" 'BEGIN { exit !(a < b) }'; then best=$seconds; fi
+  done
+  echo "$best"
+}
+
+if ! "$binary" "$scratch/BIG.HEX" >/dev/null; then
+  echo "convert_bench: $binary failed on the generated file" >&2
+  exit 1
+fi
+sync
+copy=$(best_of_three cp "$scratch/BIG.HEX" "$scratch/COPY.HEX")
+# cp may clone the file without moving its bytes; cat always reads and writes them.
+stream=$(best_of_three sh -c 'cat "$1" > "$2"' sh "$scratch/BIG.HEX" "$scratch/CAT.HEX")
+convert=$(best_of_three "$binary" "$scratch/BIG.HEX")
+peak_kib=$(/usr/bin/time -f "%M" "$binary" "$scratch/BIG.HEX" 2>&1 >/dev/null | tail -n 1)
+
+hex_bytes=$(stat -c %s "$scratch/BIG.HEX")
+kit_bytes=$(stat -c %s "$scratch/BIG.KIT")
+copy_seconds=$copy
+stream_seconds=$stream
+convert_seconds=$convert
+
+awk -v hex="$hex_bytes" -v kit="$kit_bytes" -v cs="$copy_seconds" -v ss="$stream_seconds" -v vs="$convert_seconds" -v rss="$peak_kib" '
+function verdict(ok) { return ok ? "ok" : "MISSED" }
+BEGIN {
+  ratio = cs > 0 ? vs / cs : 0
+  growth = kit / hex
+  printf "HEX file     %10.1f MiB\n", hex / 1048576
+  printf "KIT file     %10.1f MiB  (%.3fx the HEX file; expected about 1.2x)  %s\n", kit / 1048576, growth,
+         verdict(growth > 1.15 && growth < 1.30)
+  printf "cp           %10.4f s (best of 3)\n", cs
+  printf "cat > file   %10.4f s (best of 3); hex2kit takes %.2fx this\n", ss, (ss > 0 ? vs / ss : 0)
+  printf "hex2kit      %10.4f s (best of 3), %.0f MiB/s\n", vs, (vs > 0 ? hex / 1048576 / vs : 0)
+  printf "time ratio   %10.2f    (goal <= 3)      %s\n", ratio, verdict(cs > 0 && ratio <= 3)
+  printf "peak RSS     %10.1f MiB (goal < 8 MiB)  %s\n", rss / 1024, verdict(rss < 8192)
+  exit !(growth > 1.15 && growth < 1.30)
+}'

@@ -1,0 +1,120 @@
+#include "convert/conversion_run.h"
+
+#include <string>
+
+#include "console/break_signal.h"
+#include "console/console.h"
+#include "console/system.h"
+#include "convert/hex_record.h"
+#include "convert/kit_writer.h"
+#include "convert/record_loop.h"
+#include "driver/program_state.h"
+
+namespace {
+constexpr int QuestionRow = 13;
+constexpr int EchoRow = 21;
+constexpr int StatusRow = 23;
+constexpr int TextColumn = 3;
+constexpr std::string_view EchoQuestion = "Do you want to see output on Screen (Y/N)=";
+constexpr std::string_view PleaseWait = "Please wait I am doing conversion...";
+constexpr std::string_view CompletionText = "OUTPUT IS IN THE FILE ";
+// CompletionLine fills 78 columns for a KitFileName of up to this length.
+constexpr std::size_t CompletionNameRoom = 56;
+
+void UseNormalColour() { SetColours(7, 0, 0); }
+void UseHighlightColour() { SetColours(0, 15, 0); }
+
+void WriteHighlighted(int row, int column, std::string_view text) {
+  PlaceCursor(row, column);
+  UseHighlightColour();
+  WriteText(text, NoLineEnd);
+  UseNormalColour();
+}
+
+void BlankQuestionRow(LineEndChoice lineEnd) {
+  PlaceCursor(QuestionRow, TextColumn);
+  WriteText(std::string(60, ' '), lineEnd);
+}
+
+char UpperCase(std::uint8_t key) {
+  const char character = static_cast<char>(key);
+  return character >= 'a' && character <= 'z' ? static_cast<char>(character - 'a' + 'A') : character;
+}
+
+// 'Y', 'N', or 0 for any other key (an extended key gives 0 too).
+char ReadEchoAnswer() {
+  const char answer = UpperCase(WaitKey());
+  return answer == 'Y' || answer == 'N' ? answer : 0;
+}
+
+void ShowCompletionLine() {
+  PlaceCursor(StatusRow, 2);
+  WriteText(std::string(78, ' '), NoLineEnd);
+  const std::string& name = Program.KitFileName;
+  const std::size_t blanks = name.size() < CompletionNameRoom ? CompletionNameRoom - name.size() : 0;
+  PlaceCursor(StatusRow, 2);
+  UseHighlightColour();
+  WriteText(CompletionText, NoLineEnd);
+  WriteText(name, NoLineEnd);
+  WriteText(std::string(blanks, ' '), NoLineEnd);
+  UseNormalColour();
+}
+}  // namespace
+
+void AskEcho() {
+  char answer = 0;
+  for (;;) {
+    WriteHighlighted(QuestionRow, TextColumn, EchoQuestion);
+    answer = ReadEchoAnswer();
+    if (answer != 0) break;
+    Beep();
+    BlankQuestionRow(WithLineEnd);
+  }
+  BlankQuestionRow(WithLineEnd);
+  Program.EchoOn = answer == 'Y' ? 1 : 0;
+  if (Program.EchoOn == 0) WriteHighlighted(QuestionRow, TextColumn, PleaseWait);
+}
+
+bool ConvertRecordLines() {
+  std::string hexLine;  // one buffer for every line: its capacity is kept
+  while (!AtEnd(HexChannel)) {
+    if (BreakRequested()) return false;
+    ReadLine(HexChannel, hexLine);
+    const std::string_view address = AddressField(hexLine);
+    const std::int16_t recordLength = DecodeHexPair(LengthField(hexLine));
+    if (recordLength == 0) break;
+    CloseKitLine(Program.LineEnd);
+    if (Program.EchoOn == 1) EchoRecord(address);
+    WriteKitAddress(address);
+    CollectKitData(hexLine, recordLength);
+  }
+  return true;
+}
+
+// Every KIT line but the last is written here; the last stays in
+// PendingText for FinishConversion. SIGINT from outside stops a long run.
+void ConvertRecords() {
+  PlaceCursor(EchoRow, TextColumn);
+  if (!ConvertRecordLines()) BreakProgram();
+}
+
+// PendingText ends in CR LF: for a line that fits they only move the cursor
+// down. The scroll then lifts the finished line out of the echo row, where
+// the next record's address starts.
+void EchoRecord(std::string_view addressField) {
+  WriteText(Program.PendingText, NoLineEnd);
+  ScrollEchoWindow();
+  PlaceCursor(EchoRow, TextColumn);
+  WriteText(addressField, NoLineEnd);
+  WriteText(": ", NoLineEnd);
+}
+
+void ScrollEchoWindow() { ScrollWindowUp(5, 3, 21, 65, NormalAttribute); }
+
+void FinishConversion() {
+  CloseKitLine("$");
+  if (Program.EchoOn == 1) WriteText(Program.PendingText, NoLineEnd);
+  CloseAllFiles();
+  ShowCompletionLine();
+  if (Program.EchoOn == 0) BlankQuestionRow(NoLineEnd);
+}

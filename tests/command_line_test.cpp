@@ -1,0 +1,262 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <iterator>
+#include <string>
+
+#include "console/break_signal.h"
+#include "convert_test_files.h"
+
+namespace {
+
+const std::string WorkedExampleHex = ":0300000002000CEF\r\n:05000C0075905580FE17\r\n:00000001FF\r\n";
+const std::string WorkedExampleKit = "$\r\n0000: 02 00 0C\r\n000C: 75 90 55 80 FE$";
+const std::string OlderKit = "an older KIT file\r\n";
+
+class CommandLine : public testing::Test {
+ protected:
+  std::string Path(std::string_view name) const { return directory / name; }
+  ScratchDirectory directory;
+};
+
+TEST_F(CommandLine, ConvertsAndNamesTheKitFile) {
+  WriteWholeFile(Path("PROG.HEX"), WorkedExampleHex);
+  const CommandOutcome outcome = RunHex2kit({Path("PROG.HEX")});
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(outcome.out, "OUTPUT IS IN THE FILE " + Path("PROG.KIT") + "\n");
+  EXPECT_EQ(outcome.err, "");
+  EXPECT_EQ(ReadFileBytes(Path("PROG.KIT")), WorkedExampleKit);
+}
+
+TEST_F(CommandLine, NameRuleDropsTheLastFourCharactersWhateverTheyAre) {
+  WriteWholeFile(Path("prog.hex"), WorkedExampleHex);
+  WriteWholeFile(Path("DATA.TXT"), WorkedExampleHex);
+  WriteWholeFile(Path("A.HEXX"), WorkedExampleHex);
+  EXPECT_EQ(RunHex2kit({Path("prog.hex"), Path("DATA.TXT"), Path("A.HEXX")}).status, 0);
+  EXPECT_EQ(ReadFileBytes(Path("prog.KIT")), WorkedExampleKit);
+  EXPECT_EQ(ReadFileBytes(Path("DATA.KIT")), WorkedExampleKit);
+  EXPECT_EQ(ReadFileBytes(Path("A..KIT")), WorkedExampleKit) << "host paths have no DOS name checks";
+}
+
+// Relative names: the test stands in the scratch directory.
+class CommandLineHere : public CommandLine {
+ protected:
+  void SetUp() override {
+    previous = std::filesystem::current_path();
+    std::filesystem::current_path(directory.path());
+  }
+  void TearDown() override { std::filesystem::current_path(previous); }
+  std::filesystem::path previous;
+};
+
+TEST_F(CommandLineHere, ShortNameGivesTheBareExtension) {
+  WriteWholeFile("A", WorkedExampleHex);
+  const CommandOutcome outcome = RunHex2kit({"A"});
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(outcome.out, "OUTPUT IS IN THE FILE .KIT\n");
+  EXPECT_EQ(ReadFileBytes(".KIT"), WorkedExampleKit);
+}
+
+TEST_F(CommandLineHere, DoubleDashEndsTheOptions) {
+  WriteWholeFile("-x.HEX", WorkedExampleHex);
+  const CommandOutcome outcome = RunHex2kit({"--", "-x.HEX"});
+  EXPECT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_EQ(ReadFileBytes("-x.KIT"), WorkedExampleKit);
+}
+
+struct Failure {
+  const char* what;
+  const char* hexName;   // as given on the command line, in the scratch directory
+  const char* hexBytes;  // nullptr: no such file is made
+  const char* kitName;   // where an older KIT file is put first; nullptr: none
+  const char* message;
+};
+
+const Failure Failures[] = {
+    {"short line", "T.HEX", ":0300000002000CEF\r\n:1\r\n", "T.KIT", "Illegal function call"},
+    {"negative length", "T.HEX", ":0300000002000CEF\r\n:  000000\r\n", "T.KIT", "Illegal function call"},
+    {"missing file", "NONE.HEX", nullptr, "NONE.KIT", "File not found"},
+    {"missing directory", "nodir/T.HEX", nullptr, nullptr, "Path not found"},
+};
+
+TEST_F(CommandLine, EachFailureGivesItsMessageAndNoKitFile) {
+  for (const Failure& failure : Failures) {
+    ScratchDirectory place;
+    const std::string hexPath = place / failure.hexName;
+    if (failure.hexBytes != nullptr) WriteWholeFile(hexPath, failure.hexBytes);
+    if (failure.kitName != nullptr) WriteWholeFile(place / failure.kitName, OlderKit);
+    const CommandOutcome outcome = RunHex2kit({hexPath});
+    EXPECT_EQ(outcome.status, 1) << failure.what;
+    EXPECT_EQ(outcome.out, "") << failure.what;
+    EXPECT_EQ(outcome.err, "hex2kit: " + hexPath + ": " + failure.message + "\n") << failure.what;
+    if (failure.kitName != nullptr) {
+      EXPECT_EQ(ReadFileBytes(place / failure.kitName), OlderKit) << failure.what;
+    }
+    std::size_t entries = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(place.path()))
+      entries += entry.exists() ? 1U : 0U;
+    EXPECT_EQ(entries, (failure.hexBytes ? 1U : 0U) + (failure.kitName ? 1U : 0U))
+        << failure.what << ": something was left behind";
+  }
+}
+
+TEST_F(CommandLine, DirectoryAsTheHexFile) {
+  std::filesystem::create_directory(Path("D.HEX"));
+  const CommandOutcome outcome = RunHex2kit({Path("D.HEX")});
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.err, "hex2kit: " + Path("D.HEX") + ": Path/File access error\n");
+  EXPECT_FALSE(std::filesystem::exists(Path("D.KIT")));
+}
+
+TEST_F(CommandLine, ReadOnlyKitFileIsNotReplaced) {
+  WriteWholeFile(Path("T.HEX"), WorkedExampleHex);
+  WriteWholeFile(Path("T.KIT"), OlderKit);
+  chmod(Path("T.KIT").c_str(), 0444);
+  const CommandOutcome outcome = RunHex2kit({Path("T.HEX")});
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.err, "hex2kit: " + Path("T.HEX") + ": Path/File access error\n");
+  EXPECT_EQ(ReadFileBytes(Path("T.KIT")), OlderKit);
+}
+
+TEST_F(CommandLine, KitNameTakenByADirectory) {
+  WriteWholeFile(Path("T.HEX"), WorkedExampleHex);
+  std::filesystem::create_directory(Path("T.KIT"));
+  const CommandOutcome outcome = RunHex2kit({Path("T.HEX")});
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.err, "hex2kit: " + Path("T.HEX") + ": Path/File access error\n");
+  EXPECT_TRUE(std::filesystem::is_directory(Path("T.KIT")));
+}
+
+TEST_F(CommandLine, KitFileGivenAsInputIsNotOverwritten) {
+  WriteWholeFile(Path("T.KIT"), WorkedExampleHex);
+  const CommandOutcome outcome = RunHex2kit({Path("T.KIT")});
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_NE(outcome.err.find("own KIT file"), std::string::npos) << outcome.err;
+  EXPECT_EQ(ReadFileBytes(Path("T.KIT")), WorkedExampleHex);
+}
+
+TEST_F(CommandLine, FullDiskLeavesTheOlderKitFile) {
+  if (geteuid() != 0) GTEST_SKIP() << "a small file system needs root";
+  const std::string mountPoint = Path("small");
+  std::filesystem::create_directory(mountPoint);
+  if (mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, "size=64k") != 0) GTEST_SKIP() << "no tmpfs mount here";
+  std::string hex;
+  for (int record = 0; record < 1000; ++record) hex += ":10000000000102030405060708090A0B0C0D0E0F00\r\n";
+  WriteWholeFile(mountPoint + "/T.HEX", hex);
+  WriteWholeFile(mountPoint + "/T.KIT", OlderKit);
+  const CommandOutcome outcome = RunHex2kit({mountPoint + "/T.HEX"});
+  const auto kit = ReadFileBytes(mountPoint + "/T.KIT");
+  std::size_t entries = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(mountPoint)) ++entries;
+  umount2(mountPoint.c_str(), MNT_DETACH);
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.err, "hex2kit: " + mountPoint + "/T.HEX: Disk full\n");
+  EXPECT_EQ(kit, OlderKit);
+  EXPECT_EQ(entries, 2U) << "a temporary file was left behind";
+}
+
+TEST_F(CommandLine, OneBadFileAmongSeveral) {
+  WriteWholeFile(Path("A.HEX"), WorkedExampleHex);
+  WriteWholeFile(Path("C.HEX"), ":01000000AA55\r\n");
+  const CommandOutcome outcome = RunHex2kit({Path("A.HEX"), Path("B.HEX"), Path("C.HEX")});
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.out,
+            "OUTPUT IS IN THE FILE " + Path("A.KIT") + "\nOUTPUT IS IN THE FILE " + Path("C.KIT") + "\n");
+  EXPECT_EQ(outcome.err, "hex2kit: " + Path("B.HEX") + ": File not found\n");
+  EXPECT_EQ(ReadFileBytes(Path("A.KIT")), WorkedExampleKit);
+  EXPECT_EQ(ReadFileBytes(Path("C.KIT")), "$\r\n0000: AA$");
+}
+
+TEST_F(CommandLine, BreakStopsTheRunAndLeavesNoKitFile) {
+  WriteWholeFile(Path("A.HEX"), WorkedExampleHex);
+  WriteWholeFile(Path("A.KIT"), OlderKit);
+  WriteWholeFile(Path("B.HEX"), WorkedExampleHex);
+  RequestBreak();  // as SIGINT during the run
+  const CommandOutcome outcome = RunHex2kit({Path("A.HEX"), Path("B.HEX")});
+  ClearBreakRequest();
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.out, "");
+  EXPECT_EQ(outcome.err, "hex2kit: " + Path("A.HEX") + ": interrupted\n");
+  EXPECT_EQ(ReadFileBytes(Path("A.KIT")), OlderKit);
+  EXPECT_FALSE(std::filesystem::exists(Path("B.KIT")));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(directory.path()), {}), 3);
+}
+
+struct Usage {
+  std::vector<std::string> arguments;
+  int status;
+  const char* outStart;  // what standard output begins with
+  const char* errPart;   // what standard error holds
+};
+
+const Usage Usages[] = {
+    {{}, 2, "", "hex2kit: the screen needs a terminal; give a FILE to convert, or see hex2kit --help\n"},
+    {{"--help"}, 0, "Usage: hex2kit", ""},
+    {{"--version"}, 0, "hex2kit " HEX2KIT_VERSION "\n", ""},
+    {{"--bogus"}, 2, "", "unknown option --bogus"},
+    {{"-x", "A.HEX"}, 2, "", "unknown option -x"},
+    {{"--"}, 2, "", "no FILE"},
+    {{"-", "A.HEX"}, 2, "", "Usage: hex2kit"},
+};
+
+TEST_F(CommandLine, UsageErrorsAndInformation) {
+  for (const Usage& usage : Usages) {
+    const CommandOutcome outcome = RunHex2kit(usage.arguments);
+    const std::string what = usage.arguments.empty() ? "no arguments" : usage.arguments[0];
+    EXPECT_EQ(outcome.status, usage.status) << what;
+    EXPECT_EQ(outcome.out.substr(0, std::string_view(usage.outStart).size()), usage.outStart) << what;
+    if (usage.outStart[0] == '\0') {
+      EXPECT_EQ(outcome.out, "") << what;
+    }
+    if (usage.errPart[0] == '\0') {
+      EXPECT_EQ(outcome.err, "") << what;
+    }
+    EXPECT_NE(outcome.err.find(usage.errPart), std::string::npos) << what << ": " << outcome.err;
+  }
+}
+
+// hex2kit - with standard input and output on files.
+CommandOutcome RunOnStandardStreams(const ScratchDirectory& place, std::string_view hexBytes) {
+  WriteWholeFile(place / "in", hexBytes);
+  const int input = open((place / "in").c_str(), O_RDONLY);
+  const int output = open((place / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  std::fflush(stdout);
+  const int savedInput = dup(STDIN_FILENO);
+  const int savedOutput = dup(STDOUT_FILENO);
+  dup2(input, STDIN_FILENO);
+  dup2(output, STDOUT_FILENO);
+  std::string dash = "-";
+  std::string program = "hex2kit";
+  char* argv[] = {program.data(), dash.data(), nullptr};
+  CommandOutcome outcome;
+  testing::internal::CaptureStderr();
+  outcome.status = RunCommandLine(2, argv);
+  outcome.err = testing::internal::GetCapturedStderr();
+  std::fflush(stdout);
+  dup2(savedInput, STDIN_FILENO);
+  dup2(savedOutput, STDOUT_FILENO);
+  for (int fd : {input, output, savedInput, savedOutput}) close(fd);
+  std::clearerr(stdin);
+  outcome.out = ReadFileBytes(place / "out").value_or("");
+  return outcome;
+}
+
+TEST_F(CommandLine, DashConvertsStandardInputToStandardOutput) {
+  const CommandOutcome outcome = RunOnStandardStreams(directory, WorkedExampleHex);
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(outcome.out, WorkedExampleKit) << "nothing else goes to standard output";
+  EXPECT_EQ(outcome.err, "");
+}
+
+TEST_F(CommandLine, DashFailureIsReportedOnStandardError) {
+  const CommandOutcome outcome = RunOnStandardStreams(directory, ":0300000002000CEF\r\n:1\r\n");
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.err, "hex2kit: -: Illegal function call\n");
+}
+
+}  // namespace

@@ -1,0 +1,118 @@
+#include "convert/kit_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "console/system.h"
+#include "convert/hex_record.h"
+#include "convert_test_files.h"
+#include "driver/program_state.h"
+
+namespace {
+
+const std::string WorkedExampleKit = "$\r\n0000: 02 00 0C\r\n000C: 75 90 55 80 FE$";
+
+std::string Repeated(std::string_view text, int count) {
+  std::string result;
+  for (int index = 0; index < count; ++index) result += text;
+  return result;
+}
+
+struct KitCase {
+  const char* what;
+  std::string hex;
+  std::optional<std::string> kit;  // nothing: the run stops, no KIT file
+};
+
+const KitCase KitCases[] = {
+    {"empty file", "", "$$"},
+    {"end record first", ":00000001FF\r\n:0300000002000CEF\r\n", "$$"},
+    {"lines after the end record are never read",
+     ":0300000002000CEF\r\n:05000C0075905580FE17\r\n:00000001FF\r\n:\r\n\r\n", WorkedExampleKit},
+    {"no end record", ":0300000002000CEF\r\n:05000C0075905580FE17\r\n", WorkedExampleKit},
+    {"no end record, no last line end", ":0300000002000CEF\r\n:05000C0075905580FE17", WorkedExampleKit},
+    {"LF line ends", ":0300000002000CEF\n:05000C0075905580FE17\n:00000001FF\n", WorkedExampleKit},
+    {"CR line ends", ":0300000002000CEF\r:05000C0075905580FE17\r:00000001FF\r", WorkedExampleKit},
+    {"1Ah ends the file", ":0300000002000CEF\r\n\x1a:1\r\n", "$\r\n0000: 02 00 0C$"},
+    {"record length 1", ":01000000AA55\r\n:00000001FF\r\n", "$\r\n0000: AA$"},
+    {"255 data bytes make one unbroken line", ":FF000000" + Repeated("5A", 255) + "CC\r\n",
+     "$\r\n0000: " + Repeated("5A ", 254) + "5A$"},
+    {"case is kept", ":0200ff00abcd83\r\n", "$\r\n00ff: ab cd$"},
+    {"a bare count takes empty pairs", ":10\r\n", "$\r\n: " + std::string(15, ' ') + "$"},
+    {"lower-case count reaches past the data", ":1a000000" + Repeated("AB", 26) + "CC\r\n",
+     "$\r\n0000: " + Repeated("AB ", 26) + "CC" + std::string(31, ' ') + "$"},
+    {"odd line ends in a one-character pair", ":03000000ABC\r\n", "$\r\n0000: AB C $"},
+    {"type 04 record is copied", ":020000040800F2\r\n:0300000002000CEF\r\n:00000001FF\r\n",
+     "$\r\n0000: 08 00\r\n0000: 02 00 0C$"},
+    {"negative length stops at the next record", ":  00000000\r\n:0300000002000CEF\r\n", std::nullopt},
+    {"negative length stops at the end", ":0300000002000CEF\r\n:  000000\r\n", std::nullopt},
+    {"colon alone stops", ":0300000002000CEF\r\n:\r\n", std::nullopt},
+    {"two-character line stops", ":0300000002000CEF\r\n:1\r\n", std::nullopt},
+    {"empty line stops", ":0300000002000CEF\r\n\r\n:00000001FF\r\n", std::nullopt},
+};
+
+TEST(KitWriterFile, BytesOfEachCase) {
+  for (const KitCase& kitCase : KitCases) EXPECT_EQ(ConvertText(kitCase.hex), kitCase.kit) << kitCase.what;
+}
+
+TEST(KitWriterFile, WorkedExampleGivesItsFortyBytes) {
+  const auto kit = ConvertText(FixtureBytes("worked_example.hex"));
+  ASSERT_TRUE(kit.has_value());
+  EXPECT_EQ(kit->size(), 40U);
+  EXPECT_EQ(*kit, FixtureBytes("worked_example.kit"));
+}
+
+TEST(KitWriterFile, LongerOlderKitFileKeepsNoOldBytes) {
+  ScratchDirectory directory;
+  WriteWholeFile(directory / "T.HEX", ":01000000AA55\r\n");
+  WriteWholeFile(directory / "T.KIT", std::string(1000, 'x'));
+  ASSERT_EQ(RunHex2kit({directory / "T.HEX"}).status, 0);
+  EXPECT_EQ(ReadFileBytes(directory / "T.KIT"), "$\r\n0000: AA$");
+}
+
+class KitWriterRoutines : public testing::Test {
+ protected:
+  void SetUp() override { ResetProgramState(); }
+};
+
+TEST_F(KitWriterRoutines, NegativeLengthLeavesNothingPending) {
+  Program.PendingText = "$ ";
+  CollectKitData(":  000000AABB", -272);
+  EXPECT_EQ(Program.PendingText, "");
+}
+
+TEST_F(KitWriterRoutines, CollectTakesEachPairWithItsBlank) {
+  CollectKitData(":0300000002000CEF", 3);
+  EXPECT_EQ(Program.PendingText, "02 00 0C ");
+}
+
+// Every cut of one line, every count: each DataPair with its blank, whole,
+// cut short or empty, as the pairs are defined by position.
+TEST_F(KitWriterRoutines, CollectAgreesWithThePairsForEveryLineLength) {
+  const std::string full = ":10000000000102030405060708090A0B0C0D0E0F78";
+  for (std::size_t size = 0; size <= full.size(); ++size) {
+    const std::string_view line(full.data(), size);
+    for (std::int16_t count = 1; count <= 20; ++count) {
+      std::string expected;
+      for (int index = 1; index <= count; ++index) expected.append(DataPair(line, index)).push_back(' ');
+      CollectKitData(line, count);
+      EXPECT_EQ(Program.PendingText, expected) << "size " << size << ", count " << count;
+    }
+  }
+}
+
+TEST_F(KitWriterRoutines, ClosingNothingStopsWithIllegalFunctionCall) {
+  Program.PendingText.clear();
+  try {
+    CloseKitLine("$");
+    ADD_FAILURE() << "no stop";
+  } catch (const RunTimeError& error) {
+    EXPECT_EQ(error.number, ErrorNumber::IllegalFunctionCall);
+    EXPECT_GE(error.address, 0x3000);
+    EXPECT_LE(error.address, 0x30FF);
+  }
+}
+
+}  // namespace
