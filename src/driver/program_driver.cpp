@@ -1,0 +1,78 @@
+// The program driver: the run's phases in their one fixed order.
+#include "driver/program_driver.h"
+
+#include <string>
+
+#include "console/device.h"
+#include "console/system.h"
+#include "convert/conversion_run.h"
+#include "driver/program_state.h"
+#include "driver/screen_frame.h"
+#include "select/file_picker.h"
+#include "select/hex_listing.h"
+#include "select/typed_name.h"
+
+void ProgramDriver() {
+  Program.LineEnd = "\r\n";
+  DrawScreenFrame();
+  if (ListHexFiles() == ListingOutcome::NoHexFile) {
+    EnterHexFileName();
+  } else {
+    PickHexFile();
+  }
+  OpenFiles();
+  AskEcho();
+  ConvertRecords();
+  FinishRun();
+}
+
+// The HEX file is opened before the KIT file is created, so a HEX file that
+// cannot be read stops the run before any KIT file exists.
+void OpenFiles() {
+  const std::string& hexName = Program.HexFileName;
+  // Whatever the last four characters are, they give way to ".KIT".
+  const std::string baseName = hexName.substr(0, hexName.size() >= 4 ? hexName.size() - 4 : 0);
+  OpenForReading(HexChannel, hexName);
+  Program.KitFileName = baseName + ".KIT";
+  OpenForWriting(KitChannel, Program.KitFileName);
+  Program.PendingText = "$ ";
+}
+
+void FinishRun() {
+  FinishConversion();
+  DeleteFiles(ListingFile);
+  EndProgram(0);
+}
+
+namespace {
+
+// Puts the host console back on every way out of the screen run.
+struct ConsoleDeviceGuard {
+  ConsoleDeviceGuard() = default;
+  ConsoleDeviceGuard(const ConsoleDeviceGuard&) = delete;
+  ConsoleDeviceGuard& operator=(const ConsoleDeviceGuard&) = delete;
+  ~ConsoleDeviceGuard() { CloseConsoleDevice(); }
+};
+
+// A failure anywhere in the run ends in the run-time stop.
+[[noreturn]] void RunScreenProgram() {
+  try {
+    ProgramDriver();
+  } catch (const RunTimeError& error) {
+    RunTimeStop(error);
+  }
+}
+
+}  // namespace
+
+int RunInteractive() {
+  const ConsoleDeviceGuard guard;
+  try {
+    SetFileNaming(FileNaming::Dos);
+    ResetProgramState();
+    OpenConsoleDevice();
+    RunScreenProgram();
+  } catch (const ProgramExit& exit) {
+    return exit.status;
+  }
+}
