@@ -164,6 +164,7 @@ TEST_F(FileChannels, ReadOnlyTargetIsRefusedAtOpen) {
 }
 
 TEST_F(FileChannels, NoFileHandleLeft) {
+  MakeFile("IN.HEX", "");
   rlimit previous{};
   getrlimit(RLIMIT_NOFILE, &previous);
   const int lowestFree = dup(0);
@@ -171,7 +172,6 @@ TEST_F(FileChannels, NoFileHandleLeft) {
   rlimit tight = previous;
   tight.rlim_cur = static_cast<rlim_t>(lowestFree);  // the next open finds no descriptor
   setrlimit(RLIMIT_NOFILE, &tight);
-  MakeFile("IN.HEX", "");
   const int readError = STOP_NUMBER(OpenForReading(HexChannel, "IN.HEX"));
   const int writeError = STOP_NUMBER(OpenForWriting(KitChannel, "OUT.KIT"));
   setrlimit(RLIMIT_NOFILE, &previous);

@@ -85,6 +85,26 @@ void SkipLineFeed(FileChannel& file) {
 
 bool AtEnd(int channel) { return ChannelAtEnd(ChannelInUse(channel, ChannelMode::Reading, AtEndAddress)); }
 
+// The line as a view into the channel's buffer, when the whole of it and
+// the byte after a CR lie there (the usual case); else through ReadLine.
+std::string_view ReadLineView(int channel) {
+  FileChannel& file = ChannelInUse(channel, ChannelMode::Reading, ReadLineAddress);
+  if (ChannelAtEnd(file)) RaiseError(ErrorNumber::InputPastEnd, ReadPastEndAddress);
+  const char* data = file.buffer.data();
+  const char* begin = data + file.begin;
+  const char* end = data + file.end;
+  const char* stop = FindLineStop(begin, end);
+  const bool whole = stop < end && *stop != '\0' && (*stop != '\r' || stop + 1 < end) &&
+                     static_cast<std::size_t>(stop - begin) <= LongestLine;
+  if (!whole) {
+    ReadLine(channel, file.spanningLine);
+    return file.spanningLine;
+  }
+  file.begin = static_cast<std::size_t>(stop - data);
+  if (*stop != EndOfFileMark) file.begin += (*stop == '\r' && stop[1] == '\n') ? 2 : 1;
+  return {begin, static_cast<std::size_t>(stop - begin)};
+}
+
 void ReadLine(int channel, std::string& line) {
   FileChannel& file = ChannelInUse(channel, ChannelMode::Reading, ReadLineAddress);
   if (ChannelAtEnd(file)) RaiseError(ErrorNumber::InputPastEnd, ReadPastEndAddress);

@@ -77,6 +77,9 @@ void OpenStandardOutput(int channel);
 bool AtEnd(int channel);
 // The next line without its line end (LF, CR LF or CR); NUL bytes dropped.
 void ReadLine(int channel, std::string& line);
+// The same line as a view, valid until the channel is next used: no copy
+// for the usual line that lies whole in the read buffer.
+std::string_view ReadLineView(int channel);
 void WriteToFile(int channel, std::string_view text);
 void CloseFile(int channel);
 // Writes out what is buffered and closes every channel; files being written

@@ -76,10 +76,9 @@ void AskEcho() {
 }
 
 bool ConvertRecordLines() {
-  std::string hexLine;  // one buffer for every line: its capacity is kept
   while (!AtEnd(HexChannel)) {
     if (BreakRequested()) return false;
-    ReadLine(HexChannel, hexLine);
+    const std::string_view hexLine = ReadLineView(HexChannel);
     const std::string_view address = AddressField(hexLine);
     const std::int16_t recordLength = DecodeHexPair(LengthField(hexLine));
     if (recordLength == 0) break;

@@ -10,6 +10,8 @@
 
 namespace {
 constexpr std::uint16_t NothingPendingAddress = 0x3010;
+// The largest RecordLength two characters can give ("ZZ").
+constexpr std::size_t LongestRecord = 3400;
 
 // How many DataPairs the line holds with both characters: those from
 // character 10 on, two each.
@@ -17,18 +19,18 @@ std::size_t WholePairsIn(std::string_view hexLine) {
   return hexLine.size() > 9 ? (hexLine.size() - 9) / 2 : 0;
 }
 
-// The pairs the line holds whole, each with its blank, copied in one pass:
-// the bulk of a conversion's work.
+// The pairs the line holds whole, each with its blank, built in one pass
+// and stored in one copy: the bulk of a conversion's work.
 void CollectWholePairs(std::string_view hexLine, std::size_t count) {
-  std::string& pending = Program.PendingText;
-  pending.resize(3 * count);
-  char* out = pending.data();
+  std::array<char, 3 * LongestRecord> text;
+  char* out = text.data();
   const char* in = hexLine.data() + 9;
   for (std::size_t pair = 0; pair < count; ++pair, out += 3, in += 2) {
     out[0] = in[0];
     out[1] = in[1];
     out[2] = ' ';
   }
+  Program.PendingText.assign(text.data(), 3 * count);
 }
 }  // namespace
 
