@@ -13,11 +13,14 @@ trap 'rm -rf "$scratch"' EXIT
 echo "generating a HEX file of about $((size / 1024 / 1024)) MiB in $scratch"
 python3 "$here/make_hex.py" "$scratch/BIG.HEX" "$size"
 
-# Best of three, in seconds; /usr/bin/time counts only hundredths, too
-# coarse for cp.
-best_of_three() {
-  local best="" start end seconds
-  for _ in 1 2 3; do
+# Best of five, in seconds, each run writing a file that is not there yet
+# (removed before the clock starts), so that no run pays for freeing the
+# previous run's output. /usr/bin/time counts only hundredths, too coarse.
+best_time() {
+  local output=$1 best="" start end seconds
+  shift
+  for _ in 1 2 3 4 5; do
+    rm -f "$output"
     start=$(date +%s%N)
     "$@" >/dev/null
     end=$(date +%s%N)
@@ -32,10 +35,11 @@ if ! "$binary" "$scratch/BIG.HEX" >/dev/null; then
   exit 1
 fi
 sync
-copy=$(best_of_three cp "$scratch/BIG.HEX" "$scratch/COPY.HEX")
-# cp may clone the file without moving its bytes; cat always reads and writes them.
-stream=$(best_of_three sh -c 'cat "$1" > "$2"' sh "$scratch/BIG.HEX" "$scratch/CAT.HEX")
-convert=$(best_of_three "$binary" "$scratch/BIG.HEX")
+copy=$(best_time "$scratch/COPY.HEX" cp "$scratch/BIG.HEX" "$scratch/COPY.HEX")
+# cp (and cat) may copy inside the kernel; dd reads and writes every byte
+# through user space, as the conversion does.
+stream=$(best_time "$scratch/DD.HEX" dd if="$scratch/BIG.HEX" of="$scratch/DD.HEX" bs=64k status=none)
+convert=$(best_time "$scratch/BIG.KIT" "$binary" "$scratch/BIG.HEX")
 peak_kib=$(/usr/bin/time -f "%M" "$binary" "$scratch/BIG.HEX" 2>&1 >/dev/null | tail -n 1)
 
 hex_bytes=$(stat -c %s "$scratch/BIG.HEX")
@@ -52,9 +56,9 @@ BEGIN {
   printf "HEX file     %10.1f MiB\n", hex / 1048576
   printf "KIT file     %10.1f MiB  (%.3fx the HEX file; expected about 1.2x)  %s\n", kit / 1048576, growth,
          verdict(growth > 1.15 && growth < 1.30)
-  printf "cp           %10.4f s (best of 3)\n", cs
-  printf "cat > file   %10.4f s (best of 3); hex2kit takes %.2fx this\n", ss, (ss > 0 ? vs / ss : 0)
-  printf "hex2kit      %10.4f s (best of 3), %.0f MiB/s\n", vs, (vs > 0 ? hex / 1048576 / vs : 0)
+  printf "cp           %10.4f s (best of 5)\n", cs
+  printf "dd bs=64k    %10.4f s (best of 5); hex2kit takes %.2fx this\n", ss, (ss > 0 ? vs / ss : 0)
+  printf "hex2kit      %10.4f s (best of 5), %.0f MiB/s\n", vs, (vs > 0 ? hex / 1048576 / vs : 0)
   printf "time ratio   %10.2f    (goal <= 3)      %s\n", ratio, verdict(cs > 0 && ratio <= 3)
   printf "peak RSS     %10.1f MiB (goal < 8 MiB)  %s\n", rss / 1024, verdict(rss < 8192)
   exit !(growth > 1.15 && growth < 1.30)

@@ -13,19 +13,22 @@ constexpr std::uint16_t WriteAddress = 0x2020;
 constexpr std::uint16_t FlushAddress = 0x2021;
 constexpr std::uint16_t DirectWriteAddress = 0x2022;
 
-// Most texts are a KIT line or less: copied in words that may overlap,
+// Most texts are a KIT line or less: copied in blocks that may overlap,
 // without a call into the library for each one.
 void CopyShortText(char* to, std::string_view text) {
   const char* from = text.data();
   const std::size_t count = text.size();
-  if (count < 4) {
-    for (std::size_t i = 0; i < count; ++i) to[i] = from[i];
-  } else if (count < 8) {
+  if (count >= 16) {
+    for (std::size_t i = 0; i + 16 < count; i += 16) std::memcpy(to + i, from + i, 16);
+    std::memcpy(to + count - 16, from + count - 16, 16);
+  } else if (count >= 8) {
+    std::memcpy(to, from, 8);
+    std::memcpy(to + count - 8, from + count - 8, 8);
+  } else if (count >= 4) {
     std::memcpy(to, from, 4);
     std::memcpy(to + count - 4, from + count - 4, 4);
   } else {
-    for (std::size_t i = 0; i + 8 < count; i += 8) std::memcpy(to + i, from + i, 8);
-    std::memcpy(to + count - 8, from + count - 8, 8);
+    for (std::size_t i = 0; i < count; ++i) to[i] = from[i];
   }
 }
 }  // namespace

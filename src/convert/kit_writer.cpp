@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstring>
 #include <string>
 
 #include "console/system.h"
@@ -10,8 +12,6 @@
 
 namespace {
 constexpr std::uint16_t NothingPendingAddress = 0x3010;
-// The largest RecordLength two characters can give ("ZZ").
-constexpr std::size_t LongestRecord = 3400;
 
 // How many DataPairs the line holds with both characters: those from
 // character 10 on, two each.
@@ -19,18 +19,35 @@ std::size_t WholePairsIn(std::string_view hexLine) {
   return hexLine.size() > 9 ? (hexLine.size() - 9) / 2 : 0;
 }
 
-// The pairs the line holds whole, each with its blank, built in one pass
-// and stored in one copy: the bulk of a conversion's work.
+// Four pairs "AABBCCDD" as the twelve bytes "AA BB CC DD ", in two stores:
+// storing byte by byte would make the next copy of the text wait on them.
+void SpreadFourPairs(const char* in, char* out) {
+  std::uint64_t pairs;
+  std::memcpy(&pairs, in, sizeof pairs);
+  constexpr std::uint64_t Blank = ' ';
+  const std::uint64_t first = (pairs & 0xFFFF) | Blank << 16 | (pairs & 0xFFFF0000) << 8 | Blank << 40 |
+                              (pairs & 0xFFFF00000000) << 16;
+  const auto last = static_cast<std::uint32_t>(Blank | (pairs >> 48) << 8 | Blank << 24);
+  std::memcpy(out, &first, sizeof first);
+  std::memcpy(out + 8, &last, sizeof last);
+}
+
+// The pairs the line holds whole, each with its blank, written in place in
+// one pass: the bulk of a conversion's work. PendingText still holds the
+// line just written, about as long, so resizing it seldom has to fill.
 void CollectWholePairs(std::string_view hexLine, std::size_t count) {
-  std::array<char, 3 * LongestRecord> text;
-  char* out = text.data();
+  std::string& pending = Program.PendingText;
+  pending.resize(3 * count);
+  char* out = pending.data();
   const char* in = hexLine.data() + 9;
-  for (std::size_t pair = 0; pair < count; ++pair, out += 3, in += 2) {
+  std::size_t pair = 0;
+  if constexpr (std::endian::native == std::endian::little)
+    for (; pair + 4 <= count; pair += 4, out += 12, in += 8) SpreadFourPairs(in, out);
+  for (; pair < count; ++pair, out += 3, in += 2) {
     out[0] = in[0];
     out[1] = in[1];
     out[2] = ' ';
   }
-  Program.PendingText.assign(text.data(), 3 * count);
 }
 }  // namespace
 
@@ -58,8 +75,7 @@ void WriteKitAddress(std::string_view addressField) {
 // The text keeps its capacity, so a run of records allocates nothing.
 void CollectKitData(std::string_view hexLine, std::int16_t recordLength) {
   std::string& pending = Program.PendingText;
-  pending.clear();
-  if (recordLength <= 0) return;
+  if (recordLength <= 0) return pending.clear();
   const std::size_t whole = std::min(static_cast<std::size_t>(recordLength), WholePairsIn(hexLine));
   CollectWholePairs(hexLine, whole);
   for (int index = static_cast<int>(whole) + 1; index <= recordLength; ++index) {
