@@ -11,7 +11,10 @@
 #include "console/system.h"
 
 inline constexpr int ChannelCount = 15;  // channels 1 to 15
-inline constexpr std::size_t FileBufferSize = 64 * 1024;
+// A read buffer that stays in the cache; a write buffer large enough that
+// the host's cost per write call hardly counts.
+inline constexpr std::size_t ReadBufferSize = 64 * 1024;
+inline constexpr std::size_t WriteBufferSize = 1024 * 1024;
 
 enum class ChannelMode : std::uint8_t { Closed, Reading, Writing };
 
@@ -21,7 +24,7 @@ struct FileChannel {
   bool ownsDescriptor = true;  // standard input and output stay open
   std::string hostPath;        // for the errors; the target of a written file
   std::string temporaryPath;   // a written file until it is put in place
-  std::vector<char> buffer;    // FileBufferSize bytes while open
+  std::vector<char> buffer;    // ReadBufferSize or WriteBufferSize bytes while open
   std::size_t begin = 0;       // reading: unread bytes are [begin, end)
   std::size_t end = 0;         // writing: buffered bytes are [0, end)
   bool hostEnd = false;        // reading: the host has no more bytes

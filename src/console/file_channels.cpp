@@ -36,7 +36,7 @@ void StartChannel(FileChannel& file, ChannelMode mode, int descriptor, std::stri
   file.mode = mode;
   file.descriptor = descriptor;
   file.hostPath = std::move(hostPath);
-  file.buffer.resize(FileBufferSize);
+  file.buffer.resize(mode == ChannelMode::Reading ? ReadBufferSize : WriteBufferSize);
   file.begin = file.end = 0;
   file.hostEnd = false;
 }

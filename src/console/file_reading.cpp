@@ -1,5 +1,8 @@
 // Reading lines from a channel through its buffer.
 #include <unistd.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <algorithm>
 #include <bit>
@@ -46,6 +49,7 @@ bool ChannelAtEnd(FileChannel& file) { return !FillBuffer(file) || file.buffer[f
 // Every byte a line stops at: LF, CR, NUL and the end mark 1Ah.
 bool IsLineStop(char c) { return c == '\n' || c == '\r' || c == '\0' || c == EndOfFileMark; }
 
+#if !defined(__SSE2__)
 constexpr std::uint64_t Ones = 0x0101010101010101;
 
 // High bit set in each byte of `word` below `limit` (at most 80h). Only bytes
@@ -58,7 +62,26 @@ constexpr std::uint64_t LineStopBytes(std::uint64_t word) {
   return BytesBelow(word, 1) | BytesBelow(word ^ (Ones * '\n'), 1) | BytesBelow(word ^ (Ones * '\r'), 1) |
          BytesBelow(word ^ (Ones * EndOfFileMark), 1);
 }
+#endif
 
+#if defined(__SSE2__)
+// The first line stop in [p, end), or end, sixteen bytes at a time: every
+// line stop is below 1Bh, and a block without such a byte, the usual case,
+// is passed at once.
+const char* FindLineStop(const char* p, const char* end) {
+  const __m128i highestStop = _mm_set1_epi8(EndOfFileMark);
+  for (; end - p >= 16; p += 16) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i low = _mm_cmpeq_epi8(_mm_min_epu8(block, highestStop), block);
+    for (auto candidates = static_cast<unsigned>(_mm_movemask_epi8(low)); candidates != 0;
+         candidates &= candidates - 1) {
+      const char* candidate = p + std::countr_zero(candidates);
+      if (IsLineStop(*candidate)) return candidate;
+    }
+  }
+  return std::find_if(p, end, IsLineStop);
+}
+#else
 // The first line stop in [p, end), or end. Eight bytes at a time, where the
 // first byte in memory is the lowest of the word: every line stop is below
 // 1Bh, and a word without such a byte, the usual case, is passed at once.
@@ -72,6 +95,7 @@ const char* FindLineStop(const char* p, const char* end) {
   }
   return std::find_if(p, end, IsLineStop);
 }
+#endif
 
 void AppendKept(std::string& line, const char* from, const char* to) {
   const std::size_t room = LongestLine - std::min(line.size(), LongestLine);
