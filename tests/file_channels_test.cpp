@@ -65,6 +65,32 @@ TEST_F(FileChannels, LinesAcrossTheBufferAndOverlongLines) {
             (std::vector<std::string>{"a", std::string(32767, 'y'), "b"}));
 }
 
+std::vector<std::string> LineViewsOfFile(const std::string& bytes) {
+  MakeFile("INPUT.HEX", bytes);
+  OpenForReading(HexChannel, "INPUT.HEX");
+  std::vector<std::string> lines;
+  while (!AtEnd(HexChannel)) lines.emplace_back(ReadLineView(HexChannel));
+  CloseFile(HexChannel);
+  return lines;
+}
+
+// The view reader takes its own path through the buffer: every line stop,
+// after control bytes that are not stops, at every offset of a block, and
+// across the end of the buffer, must give what the copying reader gives.
+TEST_F(FileChannels, LineViewsAgreeWithCopiedLines) {
+  std::vector<std::string> inputs;
+  for (const std::string& stop : {"\n"s, "\r"s, "\r\n"s, "\0"s, "\x1A"s, "\n\r"s})
+    for (std::size_t length = 0; length <= 40; ++length)
+      inputs.push_back(std::string(length, 'A') + "\t\x19" + stop + "B\x01\nC");
+  inputs.push_back(std::string(65535, 'x') + "\r\nz");
+  inputs.push_back(std::string(65534, 'x') + "\r\nz\n");
+  inputs.push_back("a\n" + std::string(100000, 'y') + "\nb");
+  for (const std::string& bytes : inputs) {
+    SCOPED_TRACE(bytes.size());
+    EXPECT_EQ(LineViewsOfFile(bytes), LinesOfFile(bytes));
+  }
+}
+
 TEST_F(FileChannels, EndMarkIsNeverConsumed) {
   MakeFile("INPUT.HEX", "A\x1A");
   OpenForReading(HexChannel, "INPUT.HEX");
