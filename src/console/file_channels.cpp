@@ -168,3 +168,8 @@ void AbandonAllFiles() {
     ResetChannel(file);
   }
 }
+
+void RemoveTemporaryFiles() {
+  for (const FileChannel& file : ChannelTable)
+    if (!file.temporaryPath.empty()) unlink(file.temporaryPath.c_str());
+}

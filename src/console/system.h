@@ -87,6 +87,9 @@ void CloseFile(int channel);
 void CloseAllFiles();
 // Closes every channel after a failure: files being written are thrown away.
 void AbandonAllFiles();
+// Removes the temporary files of the files being written, and nothing
+// else; safe in a signal handler that is about to end the process.
+void RemoveTemporaryFiles();
 
 // Deletes every file matching the DOS pattern ("*" and "?" allowed).
 void DeleteFiles(std::string_view pattern);

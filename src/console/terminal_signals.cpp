@@ -9,6 +9,7 @@
 #include <exception>
 
 #include "console/break_signal.h"
+#include "console/system.h"
 #include "console/terminal_device.h"
 
 namespace {
@@ -43,16 +44,22 @@ void SetAction(int signal, void (*handler)(int), int flags) {
   sigaction(signal, &action, nullptr);
 }
 
-// The terminal put back, then the signal's own action: the process dies of
-// the signal, as its parent expects to see.
-void OnFatalSignal(int signal) {
-  UndoTerminalChanges();
+// The signal's own action, taken now from inside its handler.
+void RaiseWithDefaultAction(int signal) {
   SetAction(signal, SIG_DFL, 0);
   sigset_t only;
   sigemptyset(&only);
   sigaddset(&only, signal);
   sigprocmask(SIG_UNBLOCK, &only, nullptr);
   raise(signal);
+}
+
+// The terminal put back and no half-written file left, then the signal's
+// own action: the process dies of the signal, as its parent expects to see.
+void OnFatalSignal(int signal) {
+  UndoTerminalChanges();
+  RemoveTemporaryFiles();
+  RaiseWithDefaultAction(signal);
   _exit(1);
 }
 
@@ -82,12 +89,7 @@ void OnContinue(int) {
 void OnStop(int signal) {
   int savedErrno = errno;
   UndoTerminalChanges();
-  SetAction(signal, SIG_DFL, 0);
-  sigset_t only;
-  sigemptyset(&only);
-  sigaddset(&only, signal);
-  sigprocmask(SIG_UNBLOCK, &only, nullptr);
-  raise(signal);
+  RaiseWithDefaultAction(signal);
   // Stopped here until SIGCONT.
   SetAction(signal, OnStop, 0);
   OnContinue(SIGCONT);

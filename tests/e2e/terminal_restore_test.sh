@@ -56,7 +56,25 @@ killed_by() {
   e2e_expect_status "$2"
 }
 
-for way in normal_end run_time_stop typed_break signal_break "killed_by TERM 143" "killed_by HUP 129"; do
+# Killed while the KIT file is being written (it is open from the echo
+# question on): no temporary file is left and the older KIT file stays.
+killed_while_writing() {
+  e2e_directory "A.HEX=$TINY_HEX" "A.KIT=OLD"
+  e2e_start 80 25
+  e2e_wait_for "A "
+  e2e_keys Enter
+  e2e_wait_for "(Y/N)"
+  kill "-$1" "$(e2e_pid)"
+  e2e_wait_end
+  e2e_expect_status "$2"
+  [ "$(cat "$E2E_DIR/A.KIT")" = OLD ] || e2e_fail "the older A.KIT changed"
+  local left
+  left=$(cd "$E2E_DIR" && ls -A | grep -vxE 'A\.HEX|A\.KIT|DFL\.TMP|\.e2e')
+  [ -z "$left" ] || e2e_fail "left behind: $left"
+}
+
+for way in normal_end run_time_stop typed_break signal_break "killed_by TERM 143" "killed_by HUP 129" \
+  "killed_while_writing TERM 143" "killed_while_writing HUP 129"; do
   $way
   e2e_expect_terminal_restored
   echo "ok: $way"
