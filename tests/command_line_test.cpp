@@ -25,22 +25,22 @@ class CommandLine : public testing::Test {
 };
 
 TEST_F(CommandLine, ConvertsAndNamesTheKitFile) {
-  WriteWholeFile(Path("PROG.HEX"), WorkedExampleHex);
+  WriteTestFile(Path("PROG.HEX"), WorkedExampleHex);
   const CommandOutcome outcome = RunHex2kit({Path("PROG.HEX")});
   EXPECT_EQ(outcome.status, 0);
   EXPECT_EQ(outcome.out, "OUTPUT IS IN THE FILE " + Path("PROG.KIT") + "\n");
   EXPECT_EQ(outcome.err, "");
-  EXPECT_EQ(ReadFileBytes(Path("PROG.KIT")), WorkedExampleKit);
+  EXPECT_EQ(ReadTestFileIfAny(Path("PROG.KIT")), WorkedExampleKit);
 }
 
 TEST_F(CommandLine, NameRuleDropsTheLastFourCharactersWhateverTheyAre) {
-  WriteWholeFile(Path("prog.hex"), WorkedExampleHex);
-  WriteWholeFile(Path("DATA.TXT"), WorkedExampleHex);
-  WriteWholeFile(Path("A.HEXX"), WorkedExampleHex);
+  WriteTestFile(Path("prog.hex"), WorkedExampleHex);
+  WriteTestFile(Path("DATA.TXT"), WorkedExampleHex);
+  WriteTestFile(Path("A.HEXX"), WorkedExampleHex);
   EXPECT_EQ(RunHex2kit({Path("prog.hex"), Path("DATA.TXT"), Path("A.HEXX")}).status, 0);
-  EXPECT_EQ(ReadFileBytes(Path("prog.KIT")), WorkedExampleKit);
-  EXPECT_EQ(ReadFileBytes(Path("DATA.KIT")), WorkedExampleKit);
-  EXPECT_EQ(ReadFileBytes(Path("A..KIT")), WorkedExampleKit) << "host paths have no DOS name checks";
+  EXPECT_EQ(ReadTestFileIfAny(Path("prog.KIT")), WorkedExampleKit);
+  EXPECT_EQ(ReadTestFileIfAny(Path("DATA.KIT")), WorkedExampleKit);
+  EXPECT_EQ(ReadTestFileIfAny(Path("A..KIT")), WorkedExampleKit) << "host paths have no DOS name checks";
 }
 
 // Relative names: the test stands in the scratch directory.
@@ -55,18 +55,18 @@ class CommandLineHere : public CommandLine {
 };
 
 TEST_F(CommandLineHere, ShortNameGivesTheBareExtension) {
-  WriteWholeFile("A", WorkedExampleHex);
+  WriteTestFile("A", WorkedExampleHex);
   const CommandOutcome outcome = RunHex2kit({"A"});
   EXPECT_EQ(outcome.status, 0);
   EXPECT_EQ(outcome.out, "OUTPUT IS IN THE FILE .KIT\n");
-  EXPECT_EQ(ReadFileBytes(".KIT"), WorkedExampleKit);
+  EXPECT_EQ(ReadTestFileIfAny(".KIT"), WorkedExampleKit);
 }
 
 TEST_F(CommandLineHere, DoubleDashEndsTheOptions) {
-  WriteWholeFile("-x.HEX", WorkedExampleHex);
+  WriteTestFile("-x.HEX", WorkedExampleHex);
   const CommandOutcome outcome = RunHex2kit({"--", "-x.HEX"});
   EXPECT_EQ(outcome.status, 0) << outcome.err;
-  EXPECT_EQ(ReadFileBytes("-x.KIT"), WorkedExampleKit);
+  EXPECT_EQ(ReadTestFileIfAny("-x.KIT"), WorkedExampleKit);
 }
 
 struct Failure {
@@ -88,14 +88,14 @@ TEST_F(CommandLine, EachFailureGivesItsMessageAndNoKitFile) {
   for (const Failure& failure : Failures) {
     ScratchDirectory place;
     const std::string hexPath = place / failure.hexName;
-    if (failure.hexBytes != nullptr) WriteWholeFile(hexPath, failure.hexBytes);
-    if (failure.kitName != nullptr) WriteWholeFile(place / failure.kitName, OlderKit);
+    if (failure.hexBytes != nullptr) WriteTestFile(hexPath, failure.hexBytes);
+    if (failure.kitName != nullptr) WriteTestFile(place / failure.kitName, OlderKit);
     const CommandOutcome outcome = RunHex2kit({hexPath});
     EXPECT_EQ(outcome.status, 1) << failure.what;
     EXPECT_EQ(outcome.out, "") << failure.what;
     EXPECT_EQ(outcome.err, "hex2kit: " + hexPath + ": " + failure.message + "\n") << failure.what;
     if (failure.kitName != nullptr) {
-      EXPECT_EQ(ReadFileBytes(place / failure.kitName), OlderKit) << failure.what;
+      EXPECT_EQ(ReadTestFileIfAny(place / failure.kitName), OlderKit) << failure.what;
     }
     std::size_t entries = 0;
     for (const auto& entry : std::filesystem::directory_iterator(place.path()))
@@ -114,17 +114,17 @@ TEST_F(CommandLine, DirectoryAsTheHexFile) {
 }
 
 TEST_F(CommandLine, ReadOnlyKitFileIsNotReplaced) {
-  WriteWholeFile(Path("T.HEX"), WorkedExampleHex);
-  WriteWholeFile(Path("T.KIT"), OlderKit);
+  WriteTestFile(Path("T.HEX"), WorkedExampleHex);
+  WriteTestFile(Path("T.KIT"), OlderKit);
   chmod(Path("T.KIT").c_str(), 0444);
   const CommandOutcome outcome = RunHex2kit({Path("T.HEX")});
   EXPECT_EQ(outcome.status, 1);
   EXPECT_EQ(outcome.err, "hex2kit: " + Path("T.HEX") + ": Path/File access error\n");
-  EXPECT_EQ(ReadFileBytes(Path("T.KIT")), OlderKit);
+  EXPECT_EQ(ReadTestFileIfAny(Path("T.KIT")), OlderKit);
 }
 
 TEST_F(CommandLine, KitNameTakenByADirectory) {
-  WriteWholeFile(Path("T.HEX"), WorkedExampleHex);
+  WriteTestFile(Path("T.HEX"), WorkedExampleHex);
   std::filesystem::create_directory(Path("T.KIT"));
   const CommandOutcome outcome = RunHex2kit({Path("T.HEX")});
   EXPECT_EQ(outcome.status, 1);
@@ -133,11 +133,11 @@ TEST_F(CommandLine, KitNameTakenByADirectory) {
 }
 
 TEST_F(CommandLine, KitFileGivenAsInputIsNotOverwritten) {
-  WriteWholeFile(Path("T.KIT"), WorkedExampleHex);
+  WriteTestFile(Path("T.KIT"), WorkedExampleHex);
   const CommandOutcome outcome = RunHex2kit({Path("T.KIT")});
   EXPECT_EQ(outcome.status, 1);
   EXPECT_NE(outcome.err.find("own KIT file"), std::string::npos) << outcome.err;
-  EXPECT_EQ(ReadFileBytes(Path("T.KIT")), WorkedExampleHex);
+  EXPECT_EQ(ReadTestFileIfAny(Path("T.KIT")), WorkedExampleHex);
 }
 
 TEST_F(CommandLine, FullDiskLeavesTheOlderKitFile) {
@@ -147,10 +147,10 @@ TEST_F(CommandLine, FullDiskLeavesTheOlderKitFile) {
   if (mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, "size=64k") != 0) GTEST_SKIP() << "no tmpfs mount here";
   std::string hex;
   for (int record = 0; record < 1000; ++record) hex += ":10000000000102030405060708090A0B0C0D0E0F00\r\n";
-  WriteWholeFile(mountPoint + "/T.HEX", hex);
-  WriteWholeFile(mountPoint + "/T.KIT", OlderKit);
+  WriteTestFile(mountPoint + "/T.HEX", hex);
+  WriteTestFile(mountPoint + "/T.KIT", OlderKit);
   const CommandOutcome outcome = RunHex2kit({mountPoint + "/T.HEX"});
-  const auto kit = ReadFileBytes(mountPoint + "/T.KIT");
+  const auto kit = ReadTestFileIfAny(mountPoint + "/T.KIT");
   std::size_t entries = 0;
   for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(mountPoint)) ++entries;
   umount2(mountPoint.c_str(), MNT_DETACH);
@@ -161,28 +161,28 @@ TEST_F(CommandLine, FullDiskLeavesTheOlderKitFile) {
 }
 
 TEST_F(CommandLine, OneBadFileAmongSeveral) {
-  WriteWholeFile(Path("A.HEX"), WorkedExampleHex);
-  WriteWholeFile(Path("C.HEX"), ":01000000AA55\r\n");
+  WriteTestFile(Path("A.HEX"), WorkedExampleHex);
+  WriteTestFile(Path("C.HEX"), ":01000000AA55\r\n");
   const CommandOutcome outcome = RunHex2kit({Path("A.HEX"), Path("B.HEX"), Path("C.HEX")});
   EXPECT_EQ(outcome.status, 1);
   EXPECT_EQ(outcome.out,
             "OUTPUT IS IN THE FILE " + Path("A.KIT") + "\nOUTPUT IS IN THE FILE " + Path("C.KIT") + "\n");
   EXPECT_EQ(outcome.err, "hex2kit: " + Path("B.HEX") + ": File not found\n");
-  EXPECT_EQ(ReadFileBytes(Path("A.KIT")), WorkedExampleKit);
-  EXPECT_EQ(ReadFileBytes(Path("C.KIT")), "$\r\n0000: AA$");
+  EXPECT_EQ(ReadTestFileIfAny(Path("A.KIT")), WorkedExampleKit);
+  EXPECT_EQ(ReadTestFileIfAny(Path("C.KIT")), "$\r\n0000: AA$");
 }
 
 TEST_F(CommandLine, BreakStopsTheRunAndLeavesNoKitFile) {
-  WriteWholeFile(Path("A.HEX"), WorkedExampleHex);
-  WriteWholeFile(Path("A.KIT"), OlderKit);
-  WriteWholeFile(Path("B.HEX"), WorkedExampleHex);
+  WriteTestFile(Path("A.HEX"), WorkedExampleHex);
+  WriteTestFile(Path("A.KIT"), OlderKit);
+  WriteTestFile(Path("B.HEX"), WorkedExampleHex);
   RequestBreak();  // as SIGINT during the run
   const CommandOutcome outcome = RunHex2kit({Path("A.HEX"), Path("B.HEX")});
   ClearBreakRequest();
   EXPECT_EQ(outcome.status, 1);
   EXPECT_EQ(outcome.out, "");
   EXPECT_EQ(outcome.err, "hex2kit: " + Path("A.HEX") + ": interrupted\n");
-  EXPECT_EQ(ReadFileBytes(Path("A.KIT")), OlderKit);
+  EXPECT_EQ(ReadTestFileIfAny(Path("A.KIT")), OlderKit);
   EXPECT_FALSE(std::filesystem::exists(Path("B.KIT")));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(directory.path()), {}), 3);
 }
@@ -222,7 +222,7 @@ TEST_F(CommandLine, UsageErrorsAndInformation) {
 
 // hex2kit - with standard input and output on files.
 CommandOutcome RunOnStandardStreams(const ScratchDirectory& place, std::string_view hexBytes) {
-  WriteWholeFile(place / "in", hexBytes);
+  WriteTestFile(place / "in", hexBytes);
   const int input = open((place / "in").c_str(), O_RDONLY);
   const int output = open((place / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   std::fflush(stdout);
@@ -242,7 +242,7 @@ CommandOutcome RunOnStandardStreams(const ScratchDirectory& place, std::string_v
   dup2(savedOutput, STDOUT_FILENO);
   for (int fd : {input, output, savedInput, savedOutput}) close(fd);
   std::clearerr(stdin);
-  outcome.out = ReadFileBytes(place / "out").value_or("");
+  outcome.out = ReadTestFileIfAny(place / "out").value_or("");
   return outcome;
 }
 

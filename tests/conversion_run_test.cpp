@@ -72,7 +72,7 @@ class ConversionRun : public testing::Test {
 
   // The files open as OpenFiles leaves them.
   void OpenFilesFor(std::string_view hexBytes) {
-    WriteWholeFile(directory / "PROG.HEX", hexBytes);
+    WriteTestFile(directory / "PROG.HEX", hexBytes);
     OpenForReading(HexChannel, directory / "PROG.HEX");
     OpenForWriting(KitChannel, directory / "PROG.KIT");
     Program.PendingText = "$ ";

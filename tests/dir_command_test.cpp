@@ -25,7 +25,7 @@ class DirCommandTest : public FileTestDirectory {
 
   // The lines of the listing file, each checked for its CR LF end.
   static std::vector<std::string> ListingLines() {
-    const std::string bytes = FileBytes("DFL.TMP");
+    const std::string bytes = ReadTestFile("DFL.TMP");
     std::vector<std::string> lines;
     std::size_t start = 0;
     for (std::size_t end; (end = bytes.find("\r\n", start)) != std::string::npos; start = end + 2)
@@ -44,11 +44,11 @@ class DirCommandTest : public FileTestDirectory {
 };
 
 TEST_F(DirCommandTest, EntriesInNameOrderWithFixedColumns) {
-  MakeFile("prog.hex", std::string(1234, 'p'));
-  MakeFile("Second.HEX", "");
-  MakeFile("averylongname.hex", "long");
-  MakeFile("notes.txt", "");
-  MakeFile("X.HEX", "");
+  WriteTestFile("prog.hex", std::string(1234, 'p'));
+  WriteTestFile("Second.HEX", "");
+  WriteTestFile("averylongname.hex", "long");
+  WriteTestFile("notes.txt", "");
+  WriteTestFile("X.HEX", "");
   MakeDirectory("tools.hex");
   RunShellCommand("DIR *.HEX >DFL.TMP");
   const std::vector<std::string> lines = ListingLines();
@@ -68,7 +68,7 @@ TEST_F(DirCommandTest, EntriesInNameOrderWithFixedColumns) {
 }
 
 TEST_F(DirCommandTest, AliasOpensTheLongNamedFile) {
-  MakeFile("averylongname.hex", ":00000001FF\r\n");
+  WriteTestFile("averylongname.hex", ":00000001FF\r\n");
   RunShellCommand("DIR *.HEX >DFL.TMP");
   ASSERT_EQ(EntryLines().size(), 1u);
   const std::string listed = EntryLines()[0].substr(0, 8);
@@ -80,7 +80,7 @@ TEST_F(DirCommandTest, AliasOpensTheLongNamedFile) {
 }
 
 TEST_F(DirCommandTest, NothingMatchingWritesFileNotFoundAtTheCursor) {
-  MakeFile("notes.txt", "");
+  WriteTestFile("notes.txt", "");
   PlaceCursor(21, 3);
   RunShellCommand("DIR *.HEX >DFL.TMP");
   EXPECT_EQ(ReadScreenChar(21, 3), 'F');
@@ -91,23 +91,23 @@ TEST_F(DirCommandTest, NothingMatchingWritesFileNotFoundAtTheCursor) {
 }
 
 TEST_F(DirCommandTest, ListingFileIsMadeAfreshNeverThroughALink) {
-  MakeFile("precious.txt", "untouched");
+  WriteTestFile("precious.txt", "untouched");
   ASSERT_EQ(symlink("precious.txt", "DFL.TMP"), 0);
-  MakeFile("A.HEX", "");
+  WriteTestFile("A.HEX", "");
   RunShellCommand("DIR *.HEX >DFL.TMP");
   struct stat status {};
   ASSERT_EQ(lstat("DFL.TMP", &status), 0);
   EXPECT_TRUE(S_ISREG(status.st_mode));
-  EXPECT_EQ(FileBytes("precious.txt"), "untouched");
+  EXPECT_EQ(ReadTestFile("precious.txt"), "untouched");
   EXPECT_EQ(EntryLines().size(), 1u);
 }
 
 TEST_F(DirCommandTest, OlderListingIsReplaced) {
-  MakeFile("DFL.TMP", std::string(5000, '#'));
-  MakeFile("A.HEX", "");
+  WriteTestFile("DFL.TMP", std::string(5000, '#'));
+  WriteTestFile("A.HEX", "");
   RunShellCommand("dir *.hex>dfl.tmp");  // any case, no blanks around ">"
   EXPECT_EQ(NamesIn(), (std::set<std::string>{"A.HEX", "DFL.TMP"}));
-  EXPECT_EQ(FileBytes("DFL.TMP").find('#'), std::string::npos);
+  EXPECT_EQ(ReadTestFile("DFL.TMP").find('#'), std::string::npos);
 }
 
 TEST_F(DirCommandTest, OtherCommandsAreRefused) {

@@ -13,12 +13,12 @@ class DosNames : public FileTestDirectory {
  protected:
   void SetUp() override {
     FileTestDirectory::SetUp();
-    MakeFile("prog.hex", "");
-    MakeFile("EXACT.HEX", "");
-    MakeFile("exact.hex", "");
-    MakeFile("verylongname.hex", "");
+    WriteTestFile("prog.hex", "");
+    WriteTestFile("EXACT.HEX", "");
+    WriteTestFile("exact.hex", "");
+    WriteTestFile("verylongname.hex", "");
     MakeDirectory("sub");
-    MakeFile("sub/inner.hex", "");
+    WriteTestFile("sub/inner.hex", "");
   }
 };
 

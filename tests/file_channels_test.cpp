@@ -15,7 +15,7 @@ using namespace std::string_literals;
 class FileChannels : public FileTestDirectory {};
 
 std::vector<std::string> LinesOfFile(const std::string& bytes) {
-  MakeFile("INPUT.HEX", bytes);
+  WriteTestFile("INPUT.HEX", bytes);
   OpenForReading(HexChannel, "INPUT.HEX");
   std::vector<std::string> lines;
   std::string line;
@@ -66,7 +66,7 @@ TEST_F(FileChannels, LinesAcrossTheBufferAndOverlongLines) {
 }
 
 std::vector<std::string> LineViewsOfFile(const std::string& bytes) {
-  MakeFile("INPUT.HEX", bytes);
+  WriteTestFile("INPUT.HEX", bytes);
   OpenForReading(HexChannel, "INPUT.HEX");
   std::vector<std::string> lines;
   while (!AtEnd(HexChannel)) lines.emplace_back(ReadLineView(HexChannel));
@@ -92,7 +92,7 @@ TEST_F(FileChannels, LineViewsAgreeWithCopiedLines) {
 }
 
 TEST_F(FileChannels, EndMarkIsNeverConsumed) {
-  MakeFile("INPUT.HEX", "A\x1A");
+  WriteTestFile("INPUT.HEX", "A\x1A");
   OpenForReading(HexChannel, "INPUT.HEX");
   std::string line;
   ReadLine(HexChannel, line);
@@ -102,7 +102,7 @@ TEST_F(FileChannels, EndMarkIsNeverConsumed) {
 }
 
 TEST_F(FileChannels, ReadingPastTheEndStops) {
-  MakeFile("INPUT.HEX", "A\n");
+  WriteTestFile("INPUT.HEX", "A\n");
   OpenForReading(HexChannel, "input.hex");
   std::string line;
   ReadLine(HexChannel, line);
@@ -111,7 +111,7 @@ TEST_F(FileChannels, ReadingPastTheEndStops) {
 
 TEST_F(FileChannels, OpenForReadingFailures) {
   MakeDirectory("SUB");
-  MakeFile("FILE.HEX", "");
+  WriteTestFile("FILE.HEX", "");
   struct OpenCase {
     const char* name;
     int error;
@@ -137,14 +137,14 @@ TEST_F(FileChannels, HostNamingFailures) {
 }
 
 TEST_F(FileChannels, WrittenFileAppearsOnlyWhenClosed) {
-  MakeFile("OUT.KIT", "older and longer contents");
+  WriteTestFile("OUT.KIT", "older and longer contents");
   OpenForWriting(KitChannel, "OUT.KIT");
   WriteToFile(KitChannel, "$\r\n");
   WriteToFile(KitChannel, std::string(200000, 'k'));  // more than a buffer at once
   WriteToFile(KitChannel, "$");
-  EXPECT_EQ(FileBytes("OUT.KIT"), "older and longer contents");
+  EXPECT_EQ(ReadTestFile("OUT.KIT"), "older and longer contents");
   CloseAllFiles();
-  EXPECT_EQ(FileBytes("OUT.KIT"), "$\r\n" + std::string(200000, 'k') + "$");
+  EXPECT_EQ(ReadTestFile("OUT.KIT"), "$\r\n" + std::string(200000, 'k') + "$");
   EXPECT_EQ(NamesIn(), std::set<std::string>{"OUT.KIT"});
 }
 
@@ -159,38 +159,38 @@ TEST_F(FileChannels, NewFileGetsModeFromUmask) {
 }
 
 TEST_F(FileChannels, FileInAnotherCaseIsReplacedUnderItsName) {
-  MakeFile("prog.kit", "old");
+  WriteTestFile("prog.kit", "old");
   OpenForWriting(KitChannel, "PROG.KIT");
   WriteToFile(KitChannel, "$$");
   CloseFile(KitChannel);
   EXPECT_EQ(NamesIn(), std::set<std::string>{"prog.kit"});
-  EXPECT_EQ(FileBytes("prog.kit"), "$$");
+  EXPECT_EQ(ReadTestFile("prog.kit"), "$$");
 }
 
 TEST_F(FileChannels, StopLeavesNoFileAndTheOlderOneUnchanged) {
-  MakeFile("OLD.KIT", "older");
+  WriteTestFile("OLD.KIT", "older");
   OpenForWriting(KitChannel, "NEW.KIT");
   OpenForWriting(3, "OLD.KIT");
   WriteToFile(KitChannel, std::string(100000, 'n'));
   WriteToFile(3, "newer");
   AbandonAllFiles();
   EXPECT_EQ(NamesIn(), std::set<std::string>{"OLD.KIT"});
-  EXPECT_EQ(FileBytes("OLD.KIT"), "older");
+  EXPECT_EQ(ReadTestFile("OLD.KIT"), "older");
 }
 
 TEST_F(FileChannels, ReadOnlyTargetIsRefusedAtOpen) {
-  MakeFile("OUT.KIT", "keep me");
+  WriteTestFile("OUT.KIT", "keep me");
   chmod("OUT.KIT", 0444);
   EXPECT_EQ(STOP_NUMBER(OpenForWriting(KitChannel, "OUT.KIT")), ErrorNumber::PathFileAccessError);
   AbandonAllFiles();
-  EXPECT_EQ(FileBytes("OUT.KIT"), "keep me");
+  EXPECT_EQ(ReadTestFile("OUT.KIT"), "keep me");
   EXPECT_EQ(NamesIn(), std::set<std::string>{"OUT.KIT"});
   MakeDirectory("DIR.KIT");
   EXPECT_EQ(STOP_NUMBER(OpenForWriting(KitChannel, "DIR.KIT")), ErrorNumber::PathFileAccessError);
 }
 
 TEST_F(FileChannels, NoFileHandleLeft) {
-  MakeFile("IN.HEX", "");
+  WriteTestFile("IN.HEX", "");
   rlimit previous{};
   getrlimit(RLIMIT_NOFILE, &previous);
   const int lowestFree = dup(0);
@@ -213,10 +213,10 @@ TEST_F(FileChannels, ChannelsNotOpenAreIgnoredByClose) {
 }
 
 TEST_F(FileChannels, DeleteByNameAndPattern) {
-  MakeFile("dfl.tmp", "");
-  MakeFile("a.tmp", "");
-  MakeFile("B.TMP", "");
-  MakeFile("c.hex", "");
+  WriteTestFile("dfl.tmp", "");
+  WriteTestFile("a.tmp", "");
+  WriteTestFile("B.TMP", "");
+  WriteTestFile("c.hex", "");
   MakeDirectory("d.tmp");
   DeleteFiles("DFL.TMP");
   EXPECT_EQ(STOP_NUMBER(DeleteFiles("DFL.TMP")), ErrorNumber::FileNotFound);
@@ -234,7 +234,7 @@ class FileChannelsOnOwnDisk : public FileTestDirectory {
     MakeDirectory("disk");
     if (mount("tmpfs", "disk", "tmpfs", 0, "size=64k") != 0) GTEST_SKIP() << "cannot mount a tmpfs here";
     mounted_ = true;
-    MakeFile("disk/FULL.KIT", "older");
+    WriteTestFile("disk/FULL.KIT", "older");
     if (options != nullptr) mount("tmpfs", "disk", "tmpfs", MS_REMOUNT | MS_RDONLY, options);
   }
   void TearDown() override {
@@ -254,7 +254,7 @@ TEST_F(FileChannelsOnOwnDisk, FullDiskStopsWithDiskFull) {
   EXPECT_EQ(error, ErrorNumber::DiskFull);
   AbandonAllFiles();
   EXPECT_EQ(NamesIn("disk"), std::set<std::string>{"FULL.KIT"});
-  EXPECT_EQ(FileBytes("disk/FULL.KIT"), "older");
+  EXPECT_EQ(ReadTestFile("disk/FULL.KIT"), "older");
 }
 
 TEST_F(FileChannelsOnOwnDisk, ReadOnlyFileSystemIsPermissionDenied) {

@@ -66,10 +66,10 @@ TEST(KitWriterFile, WorkedExampleGivesItsFortyBytes) {
 
 TEST(KitWriterFile, LongerOlderKitFileKeepsNoOldBytes) {
   ScratchDirectory directory;
-  WriteWholeFile(directory / "T.HEX", ":01000000AA55\r\n");
-  WriteWholeFile(directory / "T.KIT", std::string(1000, 'x'));
+  WriteTestFile(directory / "T.HEX", ":01000000AA55\r\n");
+  WriteTestFile(directory / "T.KIT", std::string(1000, 'x'));
   ASSERT_EQ(RunHex2kit({directory / "T.HEX"}).status, 0);
-  EXPECT_EQ(ReadFileBytes(directory / "T.KIT"), "$\r\n0000: AA$");
+  EXPECT_EQ(ReadTestFileIfAny(directory / "T.KIT"), "$\r\n0000: AA$");
 }
 
 class KitWriterRoutines : public testing::Test {

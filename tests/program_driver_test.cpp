@@ -21,11 +21,6 @@ constexpr std::string_view OtherHex = ":0100200041BE\r\n";
 
 class ProgramDriverTest : public ScratchDirectoryTest {};
 
-std::string Row(int row, int first, int last) {
-  return ScreenRowText(row).substr(static_cast<std::size_t>(first - 1),
-                                   static_cast<std::size_t>(last - first + 1));
-}
-
 // Rows 1-25 one after the other, for texts whose place does not matter.
 std::string WholeScreen() {
   std::string screen;
@@ -39,7 +34,7 @@ std::string CompletionLine(const std::string& kitFileName) {
 
 void ExpectNormalEnd(int status, const std::string& kitFileName) {
   EXPECT_EQ(status, 0);
-  EXPECT_EQ(Row(23, 2, 79), CompletionLine(kitFileName));
+  EXPECT_EQ(ScreenCells(23, 2, 79), CompletionLine(kitFileName));
   EXPECT_EQ(ReadScreenAttribute(23, 2), HighlightAttribute);
   EXPECT_FALSE(std::filesystem::exists(ListingFile));
   EXPECT_EQ(KeysLeft(), 0U);
@@ -59,7 +54,7 @@ TEST_F(ProgramDriverTest, PickedFileConvertedWithoutEcho) {
   ExpectNormalEnd(status, "B.KIT");
   EXPECT_EQ(ReadTestFile("B.KIT"), SampleKit);
   EXPECT_FALSE(std::filesystem::exists("A.KIT"));
-  EXPECT_EQ(Row(13, 3, 62), std::string(60, ' '));
+  EXPECT_EQ(ScreenCells(13, 3, 62), std::string(60, ' '));
   EXPECT_TRUE(MatchesGolden("final_echo_off"));
 }
 
@@ -69,7 +64,7 @@ TEST_F(ProgramDriverTest, PickedFileConvertedWithEcho) {
   const int status = RunInteractive();
   ExpectNormalEnd(status, "A.KIT");
   EXPECT_EQ(ReadTestFile("A.KIT"), SampleKit);
-  EXPECT_EQ(Row(21, 3, 26), "000C: 75 90 55 80 FE$   ");
+  EXPECT_EQ(ScreenCells(21, 3, 26), "000C: 75 90 55 80 FE$   ");
   EXPECT_TRUE(MatchesGolden("final_echo_on"));
 }
 

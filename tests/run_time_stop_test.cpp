@@ -45,7 +45,7 @@ std::string StandardOutputOf(Stop stop, int& status) {
   dup2(saved, STDOUT_FILENO);
   close(capture);
   close(saved);
-  return FileBytes("stdout.bin");
+  return ReadTestFile("stdout.bin");
 }
 
 int RowHolding(std::string_view text) {
@@ -128,7 +128,7 @@ TEST_F(RunTimeStopTest, MessageLandsInTheScreenModelAndWaitsForOneKey) {
 }
 
 TEST_F(RunTimeStopTest, FilesAreGivenUp) {
-  MakeFile("IN.HEX", ":00000001FF\r\n");
+  WriteTestFile("IN.HEX", ":00000001FF\r\n");
   OpenForReading(HexChannel, "IN.HEX");
   OpenForWriting(KitChannel, "IN.KIT");
   WriteToFile(KitChannel, "$\r\n0000: ");

@@ -20,11 +20,6 @@ class ScreenFrameTest : public ::testing::Test {
   }
 };
 
-std::string Cells(int row, int first, int last) {
-  return ScreenRowText(row).substr(static_cast<std::size_t>(first - 1),
-                                   static_cast<std::size_t>(last - first + 1));
-}
-
 // The attribute pairs of a row whose columns 2-79 alone are highlighted.
 std::string HighlightedBetweenBorders() {
   std::string pairs = "07";
@@ -35,8 +30,8 @@ std::string HighlightedBetweenBorders() {
 TEST_F(ScreenFrameTest, MatchesTheGoldenScreen) { EXPECT_TRUE(MatchesGolden("frame")); }
 
 TEST_F(ScreenFrameTest, NothingScrolledAndRowTwentyFiveBlank) {
-  EXPECT_EQ(Cells(1, 1, 2), "\xC9\xCD");
-  EXPECT_EQ(Cells(24, 79, 80), "\xCD\xBC");
+  EXPECT_EQ(ScreenCells(1, 1, 2), "\xC9\xCD");
+  EXPECT_EQ(ScreenCells(24, 79, 80), "\xCD\xBC");
   EXPECT_EQ(ScreenRowText(25), std::string(80, ' '));
 }
 
@@ -54,13 +49,13 @@ TEST_F(ScreenFrameTest, StatusLineIsBuiltFromItsFivePieces) {
                                '\x19' + ": CURSER DOWN" + std::string(20, ' ');
   EXPECT_EQ(Program.StatusLine, expected);
   EXPECT_EQ(Program.StatusLine.size(), 78U);
-  EXPECT_EQ(Cells(23, 2, 79), expected);
+  EXPECT_EQ(ScreenCells(23, 2, 79), expected);
 }
 
 TEST_F(ScreenFrameTest, DividersMeetThePanelDivider) {
-  EXPECT_EQ(Cells(4, 69, 71), "\xCD\xCB\xCD");
-  EXPECT_EQ(Cells(22, 69, 71), "\xCD\xCA\xCD");
-  EXPECT_EQ(Cells(4, 1, 1) + Cells(4, 80, 80), "\xCC\xB9");
+  EXPECT_EQ(ScreenCells(4, 69, 71), "\xCD\xCB\xCD");
+  EXPECT_EQ(ScreenCells(22, 69, 71), "\xCD\xCA\xCD");
+  EXPECT_EQ(ScreenCells(4, 1, 1) + ScreenCells(4, 80, 80), "\xCC\xB9");
   for (int row = 5; row <= 21; ++row) {
     const std::string expected = "\xBA" + std::string(68, ' ') + "\xBA" + std::string(9, ' ') + "\xBA";
     EXPECT_EQ(ScreenRowText(row), expected) << "row " << row;

@@ -20,11 +20,6 @@ class TypedNameTest : public ::testing::Test {
   }
 };
 
-std::string Cells(int row, int first, int last) {
-  return ScreenRowText(row).substr(static_cast<std::size_t>(first - 1),
-                                   static_cast<std::size_t>(last - first + 1));
-}
-
 struct NameCase {
   const char* answer;
   const char* hexFileName;  // "" when the answer is refused
@@ -71,14 +66,14 @@ TEST_F(TypedNameTest, EmptyAnswersBeepWithoutBlanking) {
     EXPECT_THROW(EnterHexFileName(), KeyScriptExhausted);
     EXPECT_EQ(BeepCount(), 1);
     // The question stands as written; a blanking would have wiped it.
-    EXPECT_EQ(Cells(13, 10, 49), "ENTER THE FILE NAME WITH .HEX EXTENSION=");
+    EXPECT_EQ(ScreenCells(13, 10, 49), "ENTER THE FILE NAME WITH .HEX EXTENSION=");
   }
 }
 
 TEST_F(TypedNameTest, ReportIsHighlightedOnRowTwentyOne) {
   QueueTyping("PROG\r");
   EnterHexFileName();
-  EXPECT_EQ(Cells(21, 3, 26), "FILES *.HEX NOT FOUND.. ");
+  EXPECT_EQ(ScreenCells(21, 3, 26), "FILES *.HEX NOT FOUND.. ");
   for (int column = 3; column <= 26; ++column) EXPECT_EQ(ReadScreenAttribute(21, column), HighlightAttribute);
   EXPECT_EQ(ReadScreenAttribute(21, 27), NormalAttribute);
   EXPECT_EQ(Screen.attribute, NormalAttribute);
@@ -87,8 +82,8 @@ TEST_F(TypedNameTest, ReportIsHighlightedOnRowTwentyOne) {
 TEST_F(TypedNameTest, AcceptanceBlanksColumnsThreeToSixtyTwo) {
   QueueTyping("A23456789012345678901234567890\r");  // echoed up to column 79
   EnterHexFileName();
-  EXPECT_EQ(Cells(13, 1, 62), "\xBA" + std::string(61, ' '));
-  EXPECT_EQ(Cells(13, 63, 79), "45678901234567890");
+  EXPECT_EQ(ScreenCells(13, 1, 62), "\xBA" + std::string(61, ' '));
+  EXPECT_EQ(ScreenCells(13, 63, 79), "45678901234567890");
   EXPECT_EQ(Screen.cursorRow, 14);
   EXPECT_EQ(Screen.cursorColumn, 1);
 }
@@ -96,9 +91,9 @@ TEST_F(TypedNameTest, AcceptanceBlanksColumnsThreeToSixtyTwo) {
 TEST_F(TypedNameTest, RefusalAsksAgainKeepingALongAnswersTail) {
   QueueTyping("ABCDEFGHIJKLMNOPQRSTU.TXT\r");  // columns 50-74
   EXPECT_THROW(EnterHexFileName(), KeyScriptExhausted);
-  EXPECT_EQ(Cells(13, 10, 49), "ENTER THE FILE NAME WITH .HEX EXTENSION=");
-  EXPECT_EQ(Cells(13, 50, 67), std::string(18, ' '));
-  EXPECT_EQ(Cells(13, 68, 74), "STU.TXT");
+  EXPECT_EQ(ScreenCells(13, 10, 49), "ENTER THE FILE NAME WITH .HEX EXTENSION=");
+  EXPECT_EQ(ScreenCells(13, 50, 67), std::string(18, ' '));
+  EXPECT_EQ(ScreenCells(13, 68, 74), "STU.TXT");
   EXPECT_EQ(Screen.cursorRow, 13);
   EXPECT_EQ(Screen.cursorColumn, 50);
 }

@@ -10,6 +10,7 @@
 
 #include "console/code_page_437.h"
 #include "console/console.h"
+#include "scratch_directory.h"
 
 namespace {
 
@@ -28,17 +29,6 @@ std::vector<std::string> SplitLines(const std::string& text) {
   std::istringstream stream(text);
   for (std::string line; std::getline(stream, line);) lines.push_back(line);
   return lines;
-}
-
-std::string ReadWholeFile(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
-void WriteWholeFile(const std::filesystem::path& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
 }
 
 bool UpdatingGoldens() {
@@ -63,13 +53,13 @@ std::string DescribeMismatch(const std::string& expected, const std::string& act
 
 ::testing::AssertionResult MatchesGoldenFile(const std::filesystem::path& path, const std::string& actual) {
   if (UpdatingGoldens()) {
-    WriteWholeFile(path, actual);
+    WriteTestFile(path, actual);
     return ::testing::AssertionSuccess() << "wrote " << path;
   }
   if (!std::filesystem::exists(path))
     return ::testing::AssertionFailure() << "no golden file " << path << " (UPDATE_GOLDEN=1 writes it)\n"
                                          << DescribeMismatch("", actual);
-  const std::string expected = ReadWholeFile(path);
+  const std::string expected = ReadTestFile(path);
   if (expected == actual) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << "screen differs from " << path << "\n"
                                        << DescribeMismatch(expected, actual);

@@ -25,6 +25,8 @@ void SetConsoleRedirected(bool redirected);
 
 // The 80 character codes of a row (1-based), as ReadScreenChar sees them.
 std::string ScreenRowText(int row);
+// Columns first to last (1-based, inclusive) of a row.
+std::string ScreenCells(int row, int first, int last);
 // The 80 attribute bytes of a row, as hexadecimal pairs joined by blanks.
 std::string ScreenRowAttributes(int row);
 // Rows 1-25, one string each.

@@ -43,6 +43,11 @@ std::string ScreenRowText(int row) {
   return text;
 }
 
+std::string ScreenCells(int row, int first, int last) {
+  return ScreenRowText(row).substr(static_cast<std::size_t>(first - 1),
+                                   static_cast<std::size_t>(last - first + 1));
+}
+
 std::string ScreenRowAttributes(int row) {
   std::string text;
   for (int column = 1; column <= ScreenColumns; ++column) {
