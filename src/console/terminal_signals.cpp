@@ -98,6 +98,7 @@ void OnStop(int signal) {
 
 void OnTerminate() {
   UndoTerminalChanges();
+  RemoveTemporaryFiles();
   if (PreviousTerminate != nullptr) PreviousTerminate();
   std::abort();
 }
