@@ -25,16 +25,8 @@ write_big_hex() {
 
 now() { date +%s.%N; }
 
-# Like e2e_wait_for, but polling every 10 ms: the runs take well under a second.
-wait_for_completion() {
-  local end=$((SECONDS + E2E_DEADLINE))
-  until e2e_capture | grep -qF -- "OUTPUT IS IN THE FILE BIG.KIT"; do
-    [ $SECONDS -lt $end ] || e2e_fail "no completion line within ${E2E_DEADLINE}s"
-    sleep 0.01
-  done
-}
-
-# One run answering the echo question with $1; prints the seconds it took.
+# One run answering the echo question with $1; prints the seconds from the
+# answer to the end of hex2kit, which comes right after the completion line.
 time_conversion() {
   e2e_directory
   write_big_hex "$E2E_DIR/BIG.HEX"
@@ -42,22 +34,31 @@ time_conversion() {
   e2e_wait_for "BIG      "
   e2e_keys Enter
   e2e_wait_for "Do you want to see output on Screen (Y/N)="
-  local start end
+  local start
   start=$(now)
   e2e_keys "$1"
-  wait_for_completion
-  end=$(now)
   e2e_wait_end
   e2e_expect_status 0
+  e2e_capture | grep -qF -- "OUTPUT IS IN THE FILE BIG.KIT" || e2e_fail "no completion line"
   [ "$(grep -c '' "$E2E_DIR/BIG.KIT")" -eq $((RECORDS + 1)) ] || e2e_fail "BIG.KIT has the wrong number of lines"
-  awk -v s="$start" -v e="$end" 'BEGIN { printf "%.3f", e - s }'
+  awk -v s="$start" -v e="$(cat "$E2E_RUN/ended")" 'BEGIN { printf "%.4f", e - s }'
 }
 
-on=$(time_conversion Y)
-off=$(time_conversion N)
+# The best of five runs, against the noise of a shared machine.
+best_of_five() {
+  local best="" seconds
+  for _ in 1 2 3 4 5; do
+    seconds=$(time_conversion "$1")
+    if [ -z "$best" ] || awk -v a="$seconds" -v b="$best" 'BEGIN { exit !(a < b) }'; then best=$seconds; fi
+  done
+  echo "$best"
+}
+
+on=$(best_of_five Y)
+off=$(best_of_five N)
 awk -v on="$on" -v off="$off" -v n="$RECORDS" 'BEGIN {
   printf "records: %d of 16 bytes\n", n
-  printf "echo on:  %7.3f s\n", on
-  printf "echo off: %7.3f s\n", off
+  printf "echo on:  %7.4f s (best of 5)\n", on
+  printf "echo off: %7.4f s (best of 5)\n", off
   printf "ratio on/off: %.2f (goal <= 3)\n", (off > 0 ? on / off : 0)
 }'

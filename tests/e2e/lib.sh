@@ -40,7 +40,8 @@ e2e_directory() {
 
 # Starts hex2kit in $E2E_DIR on a terminal of WIDTH x HEIGHT. A wrapper
 # shell keeps the terminal's settings before (stty.before) and after
-# (stty.after) the run, hex2kit's exit status (status) and its pid (pid).
+# (stty.after) the run, hex2kit's exit status (status), its pid (pid) and
+# the time it ended (ended, seconds since the epoch).
 # hex2kit runs in the foreground of the terminal, as from a shell.
 e2e_start() {
   local width=$1 height=$2
@@ -54,6 +55,7 @@ stty -g >"$E2E_RUN/stty.before"
 echo \$\$ >"$E2E_RUN/shell"
 E2E_RUN="$E2E_RUN" ${E2E_LAUNCH:-} "$E2E_PROGRAM"
 status=\$?
+date +%s.%N >"$E2E_RUN/ended"
 stty -g >"$E2E_RUN/stty.after"
 echo \$status >"$E2E_RUN/status"
 exec sleep 600
