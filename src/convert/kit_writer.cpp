@@ -51,6 +51,11 @@ void CollectWholePairs(std::string_view hexLine, std::size_t count) {
 }
 }  // namespace
 
+std::string KitFileNameOf(std::string_view hexFileName) {
+  std::string name(hexFileName.substr(0, hexFileName.size() - std::min<std::size_t>(hexFileName.size(), 4)));
+  return name + ".KIT";
+}
+
 // PendingText always ends in the one character the ending replaces; it is
 // empty only after a record of negative length, which stops the run here.
 void CloseKitLine(std::string_view ending) {

@@ -2,7 +2,12 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
+
+// The HEX file's name less its last four characters, whatever they are,
+// followed by ".KIT": the KIT file is made beside the HEX file.
+std::string KitFileNameOf(std::string_view hexFileName);
 
 void CloseKitLine(std::string_view ending);
 void WriteKitAddress(std::string_view addressField);

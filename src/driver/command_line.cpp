@@ -78,11 +78,6 @@ void ReportFailure(std::string_view file, std::string_view message) {
   Print(stderr, text);
 }
 
-std::string KitNameOf(std::string_view hexName) {
-  std::string name(hexName.substr(0, hexName.size() > 4 ? hexName.size() - 4 : 0));
-  return name + ".KIT";
-}
-
 // FILE.KIT would be its own KIT file: writing it would destroy the input.
 bool IsSameFile(const std::string& first, const std::string& second) {
   struct stat a {};
@@ -127,7 +122,7 @@ bool ConvertGuarded(std::string_view file, const std::string& kitName) {
 }
 
 bool ConvertNamedFile(std::string_view file) {
-  const std::string kitName = KitNameOf(file);
+  const std::string kitName = KitFileNameOf(file);
   if (IsSameFile(std::string(file), kitName)) {
     ReportFailure(file, "would be replaced by its own KIT file " + kitName);
     return false;

@@ -6,6 +6,7 @@
 #include "console/device.h"
 #include "console/system.h"
 #include "convert/conversion_run.h"
+#include "convert/kit_writer.h"
 #include "driver/program_state.h"
 #include "driver/screen_frame.h"
 #include "select/file_picker.h"
@@ -29,11 +30,8 @@ void ProgramDriver() {
 // The HEX file is opened before the KIT file is created, so a HEX file that
 // cannot be read stops the run before any KIT file exists.
 void OpenFiles() {
-  const std::string& hexName = Program.HexFileName;
-  // Whatever the last four characters are, they give way to ".KIT".
-  const std::string baseName = hexName.substr(0, hexName.size() >= 4 ? hexName.size() - 4 : 0);
-  OpenForReading(HexChannel, hexName);
-  Program.KitFileName = baseName + ".KIT";
+  OpenForReading(HexChannel, Program.HexFileName);
+  Program.KitFileName = KitFileNameOf(Program.HexFileName);
   OpenForWriting(KitChannel, Program.KitFileName);
   Program.PendingText = "$ ";
 }

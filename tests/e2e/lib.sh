@@ -8,7 +8,9 @@ if ! command -v tmux >/dev/null 2>&1; then
 fi
 
 E2E_PROGRAM=$(realpath "$1")
-E2E_SOCKET="hex2kit-e2e-$$-$RANDOM"
+E2E_SOCKET_BASE="hex2kit-e2e-$$-$RANDOM"
+E2E_SOCKET="$E2E_SOCKET_BASE-0"
+E2E_STARTS=0
 E2E_WORK=$(mktemp -d)
 E2E_DEADLINE=${E2E_DEADLINE:-10}
 export LC_ALL=C.UTF-8
@@ -19,6 +21,7 @@ e2e_tmux() { tmux -L "$E2E_SOCKET" -f /dev/null "$@"; }
 e2e_cleanup() {
   e2e_tmux kill-server >/dev/null 2>&1
   rm -rf "$E2E_WORK"
+  rm -f "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$E2E_SOCKET_BASE"-*
 }
 trap e2e_cleanup EXIT
 
@@ -47,7 +50,11 @@ e2e_start() {
   local width=$1 height=$2
   E2E_RUN="$E2E_DIR/.e2e"
   mkdir -p "$E2E_RUN"
+  # Each run gets a server of its own: a server being killed may still hold
+  # its socket, and a new session started on it would die with it.
   e2e_tmux kill-server >/dev/null 2>&1
+  E2E_STARTS=$((E2E_STARTS + 1))
+  E2E_SOCKET="$E2E_SOCKET_BASE-$E2E_STARTS"
   cat >"$E2E_RUN/wrapper" <<WRAPPER
 trap 'true' INT
 cd "$E2E_DIR"
