@@ -90,11 +90,13 @@ TEST_F(KitWriterRoutines, CollectTakesEachPairWithItsBlank) {
 
 // Every cut of one line, every count: each DataPair with its blank, whole,
 // cut short or empty, as the pairs are defined by position.
+// Forty distinct pairs cover the copies of sixteen and of four pairs at once.
 TEST_F(KitWriterRoutines, CollectAgreesWithThePairsForEveryLineLength) {
-  const std::string full = ":10000000000102030405060708090A0B0C0D0E0F78";
+  std::string full = ":28000000";
+  for (int index = 0; index < 82; ++index) full.push_back(static_cast<char>('0' + index % 75));
   for (std::size_t size = 0; size <= full.size(); ++size) {
     const std::string_view line(full.data(), size);
-    for (std::int16_t count = 1; count <= 20; ++count) {
+    for (std::int16_t count = 1; count <= 45; ++count) {
       std::string expected;
       for (int index = 1; index <= count; ++index) expected.append(DataPair(line, index)).push_back(' ');
       CollectKitData(line, count);

@@ -20,7 +20,8 @@ int HexDigitValue(char character) {
 std::string_view PieceOf(std::string_view text, std::size_t position, std::size_t count) {
   if (position == 0) return {};
   // Past the end: an empty piece that still points into the line.
-  return text.substr(std::min(position - 1, text.size()), count);
+  const std::size_t start = std::min(position - 1, text.size());
+  return {text.data() + start, std::min(count, text.size() - start)};
 }
 
 std::string_view LengthField(std::string_view hexLine) { return PieceOf(hexLine, 2, 2); }

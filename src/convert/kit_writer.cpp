@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstring>
 #include <string>
 
 #include "console/system.h"
 #include "convert/hex_record.h"
+#include "convert/pair_spreading.h"
 #include "driver/program_state.h"
 
 namespace {
@@ -19,35 +19,13 @@ std::size_t WholePairsIn(std::string_view hexLine) {
   return hexLine.size() > 9 ? (hexLine.size() - 9) / 2 : 0;
 }
 
-// Four pairs "AABBCCDD" as the twelve bytes "AA BB CC DD ", in two stores:
-// storing byte by byte would make the next copy of the text wait on them.
-void SpreadFourPairs(const char* in, char* out) {
-  std::uint64_t pairs;
-  std::memcpy(&pairs, in, sizeof pairs);
-  constexpr std::uint64_t Blank = ' ';
-  const std::uint64_t first = (pairs & 0xFFFF) | Blank << 16 | (pairs & 0xFFFF0000) << 8 | Blank << 40 |
-                              (pairs & 0xFFFF00000000) << 16;
-  const auto last = static_cast<std::uint32_t>(Blank | (pairs >> 48) << 8 | Blank << 24);
-  std::memcpy(out, &first, sizeof first);
-  std::memcpy(out + 8, &last, sizeof last);
-}
-
 // The pairs the line holds whole, each with its blank, written in place in
 // one pass: the bulk of a conversion's work. PendingText still holds the
 // line just written, about as long, so resizing it seldom has to fill.
 void CollectWholePairs(std::string_view hexLine, std::size_t count) {
   std::string& pending = Program.PendingText;
   pending.resize(3 * count);
-  char* out = pending.data();
-  const char* in = hexLine.data() + 9;
-  std::size_t pair = 0;
-  if constexpr (std::endian::native == std::endian::little)
-    for (; pair + 4 <= count; pair += 4, out += 12, in += 8) SpreadFourPairs(in, out);
-  for (; pair < count; ++pair, out += 3, in += 2) {
-    out[0] = in[0];
-    out[1] = in[1];
-    out[2] = ' ';
-  }
+  SpreadPairs(hexLine.data() + 9, count, pending.data());
 }
 }  // namespace
 
@@ -62,14 +40,18 @@ void CloseKitLine(std::string_view ending) {
   std::string& pending = Program.PendingText;
   if (pending.empty()) RaiseError(ErrorNumber::IllegalFunctionCall, NothingPendingAddress);
   pending.pop_back();
-  pending.append(ending);
+  for (char c : ending) pending.push_back(c);  // an ending of one or two characters
   WriteToFile(KitChannel, pending);
 }
 
 // One write of at most six bytes: an AddressField has four characters or fewer.
 void WriteKitAddress(std::string_view addressField) {
   std::array<char, 6> text{};
-  const std::size_t length = addressField.copy(text.data(), 4);
+  const std::size_t length = std::min<std::size_t>(addressField.size(), 4);
+  if (length == 4)
+    std::memcpy(text.data(), addressField.data(), 4);  // the usual one, without a call
+  else
+    addressField.copy(text.data(), length);
   text[length] = ':';
   text[length + 1] = ' ';
   WriteToFile(KitChannel, std::string_view(text.data(), length + 2));
