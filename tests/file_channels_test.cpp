@@ -91,6 +91,23 @@ TEST_F(FileChannels, LineViewsAgreeWithCopiedLines) {
   }
 }
 
+// Room set aside for a file is a hint: the file holds what was written,
+// grows past the room, and gives back what it did not use.
+TEST_F(FileChannels, ReservedRoomLeavesJustWhatWasWritten) {
+  for (const std::size_t written : {std::size_t{10}, std::size_t{3} << 20}) {
+    OpenForWriting(KitChannel, "OUT.KIT");
+    ReserveFileSpace(KitChannel, std::size_t{1} << 20);
+    const std::string text(written, 'k');
+    WriteToFile(KitChannel, text);
+    CloseFile(KitChannel);
+    struct stat status {};
+    ASSERT_EQ(stat("OUT.KIT", &status), 0);
+    EXPECT_EQ(static_cast<std::size_t>(status.st_size), written);
+    EXPECT_LE(static_cast<std::size_t>(status.st_blocks) * 512, written + 64 * 1024);
+    EXPECT_EQ(ReadTestFile("OUT.KIT"), text);
+  }
+}
+
 TEST_F(FileChannels, EndMarkIsNeverConsumed) {
   WriteTestFile("INPUT.HEX", "A\x1A");
   OpenForReading(HexChannel, "INPUT.HEX");

@@ -28,6 +28,7 @@ struct FileChannel {
   std::size_t begin = 0;       // reading: unread bytes are [begin, end)
   std::size_t end = 0;         // writing: buffered bytes are [0, end)
   bool hostEnd = false;        // reading: the host has no more bytes
+  bool spaceReserved = false;  // writing: room may have been set aside past the end
   std::string spanningLine;    // reading: a line that did not lie whole in the buffer
 };
 

@@ -22,6 +22,7 @@ constexpr std::uint16_t ReadOnlyTargetAddress = 0x2005;
 constexpr std::uint16_t CreateTemporaryAddress = 0x2006;
 constexpr std::uint16_t CloseAddress = 0x2007;
 constexpr std::uint16_t PutInPlaceAddress = 0x2008;
+constexpr std::uint16_t CutAddress = 0x2009;
 
 bool IsChannelNumber(int channel) { return channel >= 1 && channel <= ChannelCount; }
 
@@ -49,6 +50,7 @@ void ResetChannel(FileChannel& file) {
   file.hostPath.clear();
   file.temporaryPath.clear();
   file.begin = file.end = 0;
+  file.spaceReserved = false;
 }
 
 bool IsDirectoryDescriptor(int descriptor) {
@@ -81,6 +83,14 @@ int CreateTemporaryBeside(const std::string& target, std::string& temporaryPath)
     if (descriptor >= 0) return descriptor;
     if (errno != EEXIST) RaiseHostError(errno, target, CreateTemporaryAddress);
   }
+}
+
+// Room set aside past the end is given back: cutting the file to its own
+// size frees it.
+void CutToWrittenSize(const FileChannel& file) {
+  const off_t written = lseek(file.descriptor, 0, SEEK_CUR);
+  if (written < 0 || ftruncate(file.descriptor, written) != 0)
+    RaiseHostError(errno, file.hostPath, CutAddress);
 }
 
 void CloseDescriptor(FileChannel& file) {
@@ -150,6 +160,7 @@ void CloseFile(int channel) {
   FileChannel& file = ChannelTable[static_cast<std::size_t>(channel - 1)];
   if (file.mode == ChannelMode::Closed) return;
   if (file.mode == ChannelMode::Writing) FlushChannel(file);
+  if (file.spaceReserved) CutToWrittenSize(file);
   if (file.descriptor >= 0) CloseDescriptor(file);
   if (!file.temporaryPath.empty()) PutInPlace(file);
   ResetChannel(file);
@@ -172,4 +183,23 @@ void AbandonAllFiles() {
 void RemoveTemporaryFiles() {
   for (const FileChannel& file : ChannelTable)
     if (!file.temporaryPath.empty()) unlink(file.temporaryPath.c_str());
+}
+
+std::uint64_t FileSizeOf(int channel) {
+  if (!IsChannelNumber(channel)) return 0;
+  const FileChannel& file = ChannelTable[static_cast<std::size_t>(channel - 1)];
+  struct stat status {};
+  if (file.descriptor < 0 || fstat(file.descriptor, &status) != 0 || !S_ISREG(status.st_mode)) return 0;
+  return static_cast<std::uint64_t>(status.st_size);
+}
+
+void ReserveFileSpace(int channel, std::uint64_t bytes) {
+  if (!IsChannelNumber(channel) || bytes == 0) return;
+  FileChannel& file = ChannelTable[static_cast<std::size_t>(channel - 1)];
+  if (file.mode != ChannelMode::Writing || !file.ownsDescriptor) return;
+  // The room lies past the end of the file, which keeps the size of what was
+  // written; a disk that cannot set it all aside still takes what fits, and
+  // whatever part was set aside is given back on closing.
+  fallocate(file.descriptor, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(bytes));
+  file.spaceReserved = true;
 }

@@ -82,6 +82,14 @@ void ReadLine(int channel, std::string& line);
 std::string_view ReadLineView(int channel);
 void WriteToFile(int channel, std::string_view text);
 void CloseFile(int channel);
+// The size of the file being read, 0 when it is not a plain file.
+std::uint64_t FileSizeOf(int channel);
+// Sets room aside on the disk for about `bytes` of a file being written, so
+// that it is found at once rather than bit by bit as the file grows. Only a
+// hint: the file holds just what was written, grows past the room as it
+// needs, and what was not used is given back when it is closed; a disk
+// without that much room fails only the writes that do not fit.
+void ReserveFileSpace(int channel, std::uint64_t bytes);
 // Writes out what is buffered and closes every channel; files being written
 // are put in place.
 void CloseAllFiles();

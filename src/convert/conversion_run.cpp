@@ -76,6 +76,8 @@ void AskEcho() {
 }
 
 bool ConvertRecordLines() {
+  // The KIT text of the usual record is about a fifth longer than its line.
+  ReserveFileSpace(KitChannel, FileSizeOf(HexChannel) / 4 * 5);
   while (!AtEnd(HexChannel)) {
     if (BreakRequested()) return false;
     const std::string_view hexLine = ReadLineView(HexChannel);
