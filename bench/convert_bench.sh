@@ -41,6 +41,9 @@ copy=$(best_time "$scratch/COPY.HEX" cp "$scratch/BIG.HEX" "$scratch/COPY.HEX")
 stream=$(best_time "$scratch/DD.HEX" dd if="$scratch/BIG.HEX" of="$scratch/DD.HEX" bs=64k status=none)
 convert=$(best_time "$scratch/BIG.KIT" "$binary" "$scratch/BIG.HEX")
 peak_kib=$(/usr/bin/time -f "%M" "$binary" "$scratch/BIG.HEX" 2>&1 >/dev/null | tail -n 1)
+# The peak does not grow with the file: an eighth of it needs as much.
+python3 "$here/make_hex.py" "$scratch/SMALL.HEX" $((size / 8))
+small_peak_kib=$(/usr/bin/time -f "%M" "$binary" "$scratch/SMALL.HEX" 2>&1 >/dev/null | tail -n 1)
 
 hex_bytes=$(stat -c %s "$scratch/BIG.HEX")
 kit_bytes=$(stat -c %s "$scratch/BIG.KIT")
@@ -48,7 +51,7 @@ copy_seconds=$copy
 stream_seconds=$stream
 convert_seconds=$convert
 
-awk -v hex="$hex_bytes" -v kit="$kit_bytes" -v cs="$copy_seconds" -v ss="$stream_seconds" -v vs="$convert_seconds" -v rss="$peak_kib" '
+awk -v hex="$hex_bytes" -v kit="$kit_bytes" -v cs="$copy_seconds" -v ss="$stream_seconds" -v vs="$convert_seconds" -v rss="$peak_kib" -v small="$small_peak_kib" '
 function verdict(ok) { return ok ? "ok" : "MISSED" }
 BEGIN {
   ratio = cs > 0 ? vs / cs : 0
@@ -60,6 +63,7 @@ BEGIN {
   printf "dd bs=64k    %10.4f s (best of 5); hex2kit takes %.2fx this\n", ss, (ss > 0 ? vs / ss : 0)
   printf "hex2kit      %10.4f s (best of 5), %.0f MiB/s\n", vs, (vs > 0 ? hex / 1048576 / vs : 0)
   printf "time ratio   %10.2f    (goal <= 3)      %s\n", ratio, verdict(cs > 0 && ratio <= 3)
-  printf "peak RSS     %10.1f MiB (goal < 8 MiB)  %s\n", rss / 1024, verdict(rss < 8192)
+  printf "peak RSS     %10.1f MiB (goal < 8 MiB)  %s; %.1f MiB for a file of an eighth the size\n", rss / 1024,
+         verdict(rss < 8192), small / 1024
   exit !(growth > 1.15 && growth < 1.30)
 }'
