@@ -46,12 +46,13 @@ AliasBasis AliasBasisOf(std::string_view hostName) {
   AliasBasis basis{ShortNameCharacters(hostName.substr(0, dot)), ""};
   if (dot != std::string_view::npos)
     basis.extension = ShortNameCharacters(hostName.substr(dot + 1)).substr(0, ExtensionLength);
-  if (basis.base.empty()) basis.base = "_";
+  if (basis.base.empty()) basis.base.push_back('_');
   return basis;
 }
 
 std::string AliasOf(const AliasBasis& basis, int number) {
-  const std::string tail = "~" + std::to_string(number);
+  std::string tail(1, '~');
+  tail += std::to_string(number);
   std::string alias = basis.base.substr(0, BaseLength - tail.size()) + tail;
   if (!basis.extension.empty()) alias += "." + basis.extension;
   return alias;
