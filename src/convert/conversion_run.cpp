@@ -9,6 +9,7 @@
 #include "convert/kit_writer.h"
 #include "convert/record_loop.h"
 #include "driver/program_state.h"
+#include "driver/screen_frame.h"
 
 namespace {
 constexpr int QuestionRow = 13;
@@ -21,14 +22,11 @@ constexpr std::string_view CompletionText = "OUTPUT IS IN THE FILE ";
 // CompletionLine fills 78 columns for a KitFileName of up to this length.
 constexpr std::size_t CompletionNameRoom = 56;
 
-void UseNormalColour() { SetColours(7, 0, 0); }
-void UseHighlightColour() { SetColours(0, 15, 0); }
-
 void WriteHighlighted(int row, int column, std::string_view text) {
   PlaceCursor(row, column);
-  UseHighlightColour();
+  SetHighlightColour();
   WriteText(text, NoLineEnd);
-  UseNormalColour();
+  SetNormalColour();
 }
 
 void BlankQuestionRow(LineEndChoice lineEnd) {
@@ -53,11 +51,11 @@ void ShowCompletionLine() {
   const std::string& name = Program.KitFileName;
   const std::size_t blanks = name.size() < CompletionNameRoom ? CompletionNameRoom - name.size() : 0;
   PlaceCursor(StatusRow, 2);
-  UseHighlightColour();
+  SetHighlightColour();
   WriteText(CompletionText, NoLineEnd);
   WriteText(name, NoLineEnd);
   WriteText(std::string(blanks, ' '), NoLineEnd);
-  UseNormalColour();
+  SetNormalColour();
 }
 }  // namespace
 
