@@ -1,5 +1,6 @@
 """Reads a tmux capture-pane -e dump into 80 x 25 cells and compares it with
-a golden .screen (the glyphs) and .attr ('N' 07h, 'H' 70h, '?' other)."""
+a golden .screen (the glyphs) and .attr ('N' 07h, 'H' 70h, '?' other).
+With --no-color, 'N' is the terminal's own colours and 'H' reverse video."""
 import re
 import sys
 
@@ -7,13 +8,17 @@ ROWS, COLUMNS = 25, 80
 SGR = re.compile(r"\x1b\[([0-9;:]*)m")
 
 
-def select(parameters, fg, bg):
+def select(parameters, fg, bg, reverse):
     numbers = [int(p) if p else 0 for p in re.split("[;:]", parameters)] if parameters else [0]
     i = 0
     while i < len(numbers):
         n = numbers[i]
         if n == 0:
-            fg, bg = None, None
+            fg, bg, reverse = None, None, False
+        elif n == 7:
+            reverse = True
+        elif n == 27:
+            reverse = False
         elif 30 <= n <= 37:
             fg = n - 30
         elif 90 <= n <= 97:
@@ -30,41 +35,50 @@ def select(parameters, fg, bg):
             fg, bg = (numbers[i + 2], bg) if n == 38 else (fg, numbers[i + 2])
             i += 2
         i += 1
-    return fg, bg
+    return fg, bg, reverse
 
 
 def cells(path):
     rows = []
     fg = bg = None
+    reverse = False
+    blank = (" ", None, None, False)
     with open(path, encoding="utf-8") as dump:
         for line in dump.read().split("\n")[:ROWS]:
             row = []
             at = 0
             for match in SGR.finditer(line):
-                row += [(c, fg, bg) for c in line[at:match.start()]]
-                fg, bg = select(match.group(1), fg, bg)
+                row += [(c, fg, bg, reverse) for c in line[at:match.start()]]
+                fg, bg, reverse = select(match.group(1), fg, bg, reverse)
                 at = match.end()
-            row += [(c, fg, bg) for c in line[at:]]
-            rows.append((row + [(" ", None, None)] * COLUMNS)[:COLUMNS])
-    return (rows + [[(" ", None, None)] * COLUMNS] * ROWS)[:ROWS]
+            row += [(c, fg, bg, reverse) for c in line[at:]]
+            rows.append((row + [blank] * COLUMNS)[:COLUMNS])
+    return (rows + [[blank] * COLUMNS] * ROWS)[:ROWS]
 
 
-def letter(fg, bg):
-    if (fg, bg) == (7, 0):
+def colour_letter(fg, bg, reverse):
+    if (fg, bg, reverse) == (7, 0, False):
         return "N"
-    if (fg, bg) == (0, 7):
+    if (fg, bg, reverse) == (0, 7, False):
         return "H"
     return "?"
 
 
-def main(capture, screen, attr):
+def no_color_letter(fg, bg, reverse):
+    if (fg, bg) != (None, None):
+        return "?"
+    return "H" if reverse else "N"
+
+
+def main(capture, screen, attr, mode=""):
+    letter = no_color_letter if mode == "--no-color" else colour_letter
     shown = cells(capture)
     glyphs = open(screen, encoding="utf-8").read().split("\n")[:ROWS]
     looks = open(attr, encoding="utf-8").read().split("\n")[:ROWS]
     ok = True
     for r in range(ROWS):
-        got_text = "".join(c for c, _, _ in shown[r])
-        got_look = "".join(letter(f, b) for _, f, b in shown[r])
+        got_text = "".join(cell[0] for cell in shown[r])
+        got_look = "".join(letter(*cell[1:]) for cell in shown[r])
         # A blank that tmux leaves out at a row's end is read as a blank.
         if got_text.rstrip() != glyphs[r].rstrip():
             print(f"row {r + 1} text\n  expected |{glyphs[r]}|\n  shown    |{got_text}|")

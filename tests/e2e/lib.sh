@@ -126,12 +126,13 @@ e2e_expect_terminal_restored() {
 }
 
 # Compares the screen with tests/golden/NAME.screen cell by cell, and the
-# colours from capture-pane -e with NAME.attr ('N' 07h, 'H' 70h, '?' other).
+# colours from capture-pane -e with NAME.attr ('N' 07h, 'H' 70h, '?' other;
+# with a second argument --no-color, 'N' default colours, 'H' reverse video).
 e2e_expect_golden() {
   local golden
   golden="$(dirname "${BASH_SOURCE[0]}")/../golden/$1"
   [ -f "$golden.screen" ] && [ -f "$golden.attr" ] || e2e_fail "no golden files $golden.screen/.attr"
   e2e_capture_colours >"$E2E_RUN/capture"
-  python3 "$(dirname "${BASH_SOURCE[0]}")/capture_cells.py" "$E2E_RUN/capture" "$golden.screen" "$golden.attr" ||
+  python3 "$(dirname "${BASH_SOURCE[0]}")/capture_cells.py" "$E2E_RUN/capture" "$golden.screen" "$golden.attr" ${2:-} ||
     e2e_fail "screen differs from $1"
 }
