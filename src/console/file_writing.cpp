@@ -51,12 +51,11 @@ void FlushChannel(FileChannel& file) {
 
 void WriteToFile(int channel, std::string_view text) {
   FileChannel& file = ChannelInUse(channel, ChannelMode::Writing, WriteAddress);
-  if (text.empty()) return;  // an empty view may point nowhere
-  if (text.size() > file.buffer.size() - file.end) FlushChannel(file);
-  if (text.size() >= file.buffer.size()) {
-    WriteAllBytes(file, text.data(), text.size(), DirectWriteAddress);
-    return;
+  if (text.size() > file.buffer.size() - file.end) {
+    FlushChannel(file);
+    if (text.size() >= file.buffer.size())
+      return WriteAllBytes(file, text.data(), text.size(), DirectWriteAddress);
   }
-  CopyShortText(file.buffer.data() + file.end, text);
+  CopyShortText(file.buffer.data() + file.end, text);  // an empty text copies nothing
   file.end += text.size();
 }
