@@ -18,10 +18,15 @@ unset NO_COLOR
 
 e2e_tmux() { tmux -L "$E2E_SOCKET" -f /dev/null "$@"; }
 
+# Every server this script started, from subshells too, and its socket.
 e2e_cleanup() {
-  e2e_tmux kill-server >/dev/null 2>&1
+  local socket
+  for socket in "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$E2E_SOCKET_BASE"-*; do
+    [ -e "$socket" ] || continue
+    tmux -L "$(basename "$socket")" kill-server >/dev/null 2>&1
+    rm -f "$socket"
+  done
   rm -rf "$E2E_WORK"
-  rm -f "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$E2E_SOCKET_BASE"-*
 }
 trap e2e_cleanup EXIT
 
@@ -54,7 +59,7 @@ e2e_start() {
   # its socket, and a new session started on it would die with it.
   e2e_tmux kill-server >/dev/null 2>&1
   E2E_STARTS=$((E2E_STARTS + 1))
-  E2E_SOCKET="$E2E_SOCKET_BASE-$E2E_STARTS"
+  E2E_SOCKET="$E2E_SOCKET_BASE-$BASHPID-$E2E_STARTS"  # unique in subshells too
   cat >"$E2E_RUN/wrapper" <<WRAPPER
 trap 'true' INT
 cd "$E2E_DIR"
