@@ -11,6 +11,7 @@
 
 #include "console/console.h"
 #include "console/device.h"
+#include "console/host_write.h"
 #include "console/screen_model.h"
 #include "console/system.h"
 
@@ -79,14 +80,9 @@ void WriteCode(std::uint8_t code) {
   }
 }
 
+// Standard output that takes nothing more has nowhere to report to.
 void WriteBytesToStandardOutput(std::string_view text) {
-  while (!text.empty()) {
-    ssize_t written = write(STDOUT_FILENO, text.data(), text.size());
-    if (written < 0 && errno == EINTR) continue;
-    // Standard output that takes nothing more has nowhere to report to.
-    if (written <= 0) return;
-    text.remove_prefix(static_cast<std::size_t>(written));
-  }
+  WriteAllToDescriptor(STDOUT_FILENO, text.data(), text.size());
 }
 
 // Down one row in the same column (a pending wrap is carried out instead).

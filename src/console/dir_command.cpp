@@ -11,6 +11,7 @@
 #include "console/dir_listing.h"
 #include "console/dos_names.h"
 #include "console/host_errors.h"
+#include "console/host_write.h"
 #include "console/system.h"
 
 namespace {
@@ -75,15 +76,9 @@ void WriteListingFile(std::string_view name, std::string_view text) {
   if (unlink(path.c_str()) != 0 && errno != ENOENT) RaiseHostError(errno, path, ReplaceListingAddress);
   const int descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (descriptor < 0) RaiseHostError(errno, path, CreateListingAddress);
-  while (!text.empty()) {
-    const ssize_t written = write(descriptor, text.data(), text.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) {
-      const int failure = written < 0 ? errno : ENOSPC;
-      close(descriptor);
-      RaiseHostError(failure, path, WriteListingAddress);
-    }
-    text.remove_prefix(static_cast<std::size_t>(written));
+  if (const int failure = WriteAllToDescriptor(descriptor, text.data(), text.size())) {
+    close(descriptor);
+    RaiseHostError(failure, path, WriteListingAddress);
   }
   if (close(descriptor) != 0) RaiseHostError(errno, path, CloseListingAddress);
 }

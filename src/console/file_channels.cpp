@@ -10,6 +10,7 @@
 #include "console/dos_names.h"
 #include "console/file_channel.h"
 #include "console/host_errors.h"
+#include "console/host_write.h"
 #include "console/system.h"
 
 namespace {
@@ -109,13 +110,7 @@ void PutInPlace(FileChannel& file) {
 // Standard output gets what was written before the stop; nothing can be
 // done about a failure any more.
 void FlushQuietly(const FileChannel& file) {
-  std::size_t done = 0;
-  while (done < file.end) {
-    const ssize_t written = write(file.descriptor, file.buffer.data() + done, file.end - done);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return;
-    done += static_cast<std::size_t>(written);
-  }
+  WriteAllToDescriptor(file.descriptor, file.buffer.data(), file.end);
 }
 }  // namespace
 

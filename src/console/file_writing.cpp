@@ -6,6 +6,7 @@
 
 #include "console/file_channel.h"
 #include "console/host_errors.h"
+#include "console/host_write.h"
 #include "console/system.h"
 
 namespace {
@@ -34,13 +35,8 @@ void CopyShortText(char* to, std::string_view text) {
 }  // namespace
 
 void WriteAllBytes(const FileChannel& file, const char* bytes, std::size_t count, std::uint16_t address) {
-  while (count > 0) {
-    const ssize_t written = write(file.descriptor, bytes, count);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) RaiseHostError(written < 0 ? errno : ENOSPC, file.hostPath, address);
-    bytes += written;
-    count -= static_cast<std::size_t>(written);
-  }
+  if (const int failure = WriteAllToDescriptor(file.descriptor, bytes, count))
+    RaiseHostError(failure, file.hostPath, address);
 }
 
 void FlushChannel(FileChannel& file) {

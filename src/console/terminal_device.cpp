@@ -16,6 +16,7 @@
 #include <string>
 
 #include "console/device.h"
+#include "console/host_write.h"
 #include "console/system.h"
 
 TerminalState Terminal;
@@ -89,14 +90,9 @@ Millis NowMillis() {
   return static_cast<Millis>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
+// A terminal that takes nothing more is gone; there is nothing more to show.
 void WriteToTerminal(const char* bytes, std::size_t length) {
-  while (length > 0) {
-    ssize_t written = write(STDOUT_FILENO, bytes, length);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return;  // the terminal is gone; nothing more to show
-    bytes += written;
-    length -= static_cast<std::size_t>(written);
-  }
+  WriteAllToDescriptor(STDOUT_FILENO, bytes, length);
 }
 
 void OpenConsoleDevice() {
