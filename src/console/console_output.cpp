@@ -18,8 +18,6 @@
 namespace {
 constexpr std::uint16_t MoveToColumnAddress = 0x1003;
 
-// The last row that scrolls; row 25 stays where it is.
-constexpr int ScrollBottomRow = 24;
 constexpr int TabWidth = 8;
 
 constexpr std::uint8_t BellCode = 7;
@@ -103,11 +101,13 @@ void PutGlyph(std::uint8_t code) {
     ++Screen.cursorColumn;
 }
 
+void ScrollScreenUp() { ScrollWindowUp(1, 1, ScrollBottomRow, ScreenColumns, Screen.attribute); }
+
 void WriteLineEnd() {
   Screen.wrapPending = false;
   Screen.cursorColumn = 1;
   if (Screen.cursorRow >= ScrollBottomRow) {
-    ScrollWindowUp(1, 1, ScrollBottomRow, ScreenColumns, Screen.attribute);
+    ScrollScreenUp();
     Screen.cursorRow = ScrollBottomRow;
   } else {
     ++Screen.cursorRow;

@@ -13,7 +13,6 @@
 #include "console/typed_item.h"
 
 namespace {
-constexpr int ScrollBottomRow = 24;
 // Cells counted from (1, 1) along the rows; the echo never goes past row 24.
 constexpr int LastEchoCell = ScrollBottomRow * ScreenColumns - 1;
 
@@ -45,7 +44,7 @@ int CellOfOffset(const TypedEcho& echo, std::size_t offset) {
 TypedEcho StartEcho() {
   if (Screen.wrapPending) WriteLineEnd();
   if (Screen.cursorRow > ScrollBottomRow) {
-    ScrollWindowUp(1, 1, ScrollBottomRow, ScreenColumns, Screen.attribute);
+    ScrollScreenUp();
     Screen.cursorRow = ScrollBottomRow;
   }
   return {CellNumber(Screen.cursorRow, Screen.cursorColumn), 0};
@@ -54,7 +53,7 @@ TypedEcho StartEcho() {
 // Scrolls rows 1-24 until the line and the cell after it are on the screen.
 void KeepInView(TypedEcho& echo, std::size_t length) {
   while (CellOfOffset(echo, length) > LastEchoCell) {
-    ScrollWindowUp(1, 1, ScrollBottomRow, ScreenColumns, Screen.attribute);
+    ScrollScreenUp();
     echo.firstCell -= ScreenColumns;
   }
 }
