@@ -12,6 +12,7 @@
 #include "console/system.h"
 #include "convert/kit_writer.h"
 #include "convert/record_loop.h"
+#include "driver/program_driver.h"
 #include "driver/program_state.h"
 
 namespace {
@@ -55,13 +56,11 @@ Arguments ParseArguments(int argc, char** argv) {
   return arguments;
 }
 
-// The state as OpenFiles leaves it in the screen run, with the echo off.
-void StartRun(std::string_view file, const std::string& kitName) {
+// A fresh run with the echo off, as the screen run is after its questions.
+void StartRun(std::string_view file) {
   ResetProgramState();
-  Program.HexFileName = file;
-  Program.KitFileName = kitName;
   Program.LineEnd = "\r\n";
-  Program.PendingText = "$ ";
+  Program.HexFileName = file;
   Program.EchoOn = 0;
 }
 
@@ -93,23 +92,23 @@ struct Interrupted {};
 
 // Opens the files of `file` ("-": the standard streams) and converts it as
 // the screen run does with the echo off.
-void ConvertFile(std::string_view file, const std::string& kitName) {
-  StartRun(file, kitName);
+void ConvertFile(std::string_view file) {
+  StartRun(file);
   if (file == "-") {
     OpenStandardInput(HexChannel);
     OpenStandardOutput(KitChannel);
+    Program.PendingText = "$ ";
   } else {
-    OpenForReading(HexChannel, file);
-    OpenForWriting(KitChannel, kitName);
+    OpenFiles();
   }
   if (!ConvertRecordLines()) throw Interrupted{};
   FinishKitFile();
 }
 
 // Any stop inside gives up the files: no KIT file is left for this one.
-bool ConvertGuarded(std::string_view file, const std::string& kitName) {
+bool ConvertGuarded(std::string_view file) {
   try {
-    ConvertFile(file, kitName);
+    ConvertFile(file);
     return true;
   } catch (const RunTimeError& error) {
     AbandonAllFiles();
@@ -127,7 +126,7 @@ bool ConvertNamedFile(std::string_view file) {
     ReportFailure(file, "would be replaced by its own KIT file " + kitName);
     return false;
   }
-  if (!ConvertGuarded(file, kitName)) return false;
+  if (!ConvertGuarded(file)) return false;
   Print(stdout, "OUTPUT IS IN THE FILE " + kitName + "\n");
   return true;
 }
@@ -146,7 +145,7 @@ void CatchBreakSignals() {
 
 int ConvertAll(const std::vector<std::string_view>& files) {
   SetFileNaming(FileNaming::Host);
-  if (files.size() == 1 && files[0] == "-") return ConvertGuarded("-", {}) ? 0 : 1;
+  if (files.size() == 1 && files[0] == "-") return ConvertGuarded("-") ? 0 : 1;
   CatchBreakSignals();
   int status = 0;
   for (std::string_view file : files) {
