@@ -122,7 +122,6 @@ std::string FcbName(std::string_view name) {
 }  // namespace
 
 void SetFileNaming(FileNaming naming) { Naming = naming; }
-FileNaming CurrentFileNaming() { return Naming; }
 
 std::string JoinPath(std::string_view directory, std::string_view name) {
   std::string path(directory);

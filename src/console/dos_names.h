@@ -9,8 +9,6 @@
 #include "console/short_alias.h"
 #include "console/system.h"
 
-FileNaming CurrentFileNaming();
-
 // The host path a name given to the file services stands for. With Dos
 // naming each existing component is found case-insensitively (an exact match
 // first, then a short alias); a component not found stays as given. Stops the
