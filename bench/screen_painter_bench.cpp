@@ -6,7 +6,7 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/screen_painter.h"
+#include "console/terminal/screen_painter.h"
 #include "test_console.h"
 
 namespace {

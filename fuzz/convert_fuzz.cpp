@@ -12,7 +12,7 @@
 
 #include "console/system.h"
 #include "convert/conversion_run.h"
-#include "driver/program_state.h"
+#include "state/program_state.h"
 #include "test_console.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "console/screen_model.h"
-#include "console/system.h"
-#include "console/typed_item.h"
+#include "console/screen/screen_model.h"
+#include "console/screen/typed_item.h"
+#include "console/stop/errors.h"
 #include "test_console.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <iterator>
 #include <string>
 
-#include "console/break_signal.h"
+#include "console/stop/break_signal.h"
 #include "convert_test_files.h"
 
 namespace {

@@ -6,8 +6,8 @@
 
 #include "console/console.h"
 #include "console/device.h"
-#include "console/screen_model.h"
-#include "console/system.h"
+#include "console/screen/screen_model.h"
+#include "console/stop/errors.h"
 #include "test_console.h"
 
 namespace {

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "console/break_signal.h"
 #include "console/console.h"
-#include "console/screen_model.h"
+#include "console/screen/screen_model.h"
+#include "console/stop/break_signal.h"
 #include "console/system.h"
 #include "convert_test_files.h"
-#include "driver/program_state.h"
+#include "state/program_state.h"
 #include "test_console.h"
 
 namespace {

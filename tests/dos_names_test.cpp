@@ -1,11 +1,11 @@
-#include "console/dos_names.h"
+#include "console/files/dos_names.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <vector>
 
-#include "console/short_alias.h"
+#include "console/files/short_alias.h"
 #include "file_test_directory.h"
 
 namespace {

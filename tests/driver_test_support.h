@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "driver/program_state.h"
 #include "scratch_directory.h"
+#include "state/program_state.h"
 #include "test_console.h"
 
 inline constexpr PcKey EnterKey = PcKey::Ordinary(13);

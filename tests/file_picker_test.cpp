@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "console/screen_model.h"
-#include "driver/program_state.h"
+#include "console/screen/screen_model.h"
 #include "driver/screen_frame.h"
 #include "driver_test_support.h"
 #include "golden.h"
+#include "state/program_state.h"
 #include "test_console.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "driver/program_state.h"
 #include "driver/screen_frame.h"
 #include "driver_test_support.h"
+#include "state/program_state.h"
 #include "test_console.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "console/system.h"
+#include "console/stop/errors.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <optional>
 #include <string>
 
-#include "console/system.h"
+#include "console/stop/errors.h"
 #include "convert/hex_record.h"
 #include "convert_test_files.h"
-#include "driver/program_state.h"
+#include "state/program_state.h"
 
 namespace {
 

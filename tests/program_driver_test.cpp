@@ -6,10 +6,10 @@
 #include <string>
 
 #include "console/system.h"
-#include "driver/program_state.h"
 #include "driver_test_support.h"
 #include "golden.h"
 #include "select/hex_listing.h"
+#include "state/program_state.h"
 #include "test_console.h"
 
 namespace {

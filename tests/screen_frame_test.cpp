@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "console/screen_model.h"
-#include "driver/program_state.h"
+#include "console/screen/screen_model.h"
 #include "golden.h"
+#include "state/program_state.h"
 #include "test_console.h"
 
 namespace {

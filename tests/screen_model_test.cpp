@@ -1,13 +1,13 @@
 // The screen model: where WriteText puts text, the control codes, scrolling,
 // colours and the checks of the positioning routines.
-#include "console/screen_model.h"
+#include "console/screen/screen_model.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "console/console.h"
-#include "console/system.h"
+#include "console/stop/errors.h"
 #include "test_console.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "console/screen_painter.h"
+#include "console/terminal/screen_painter.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "console/code_page_437.h"
+#include "console/terminal/code_page_437.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "driver/program_state.h"
+#include "state/program_state.h"
 
 TEST(ProgramState, StartsEmpty) {
   ResetProgramState();

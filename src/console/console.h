@@ -15,6 +15,10 @@ inline constexpr int ScreenColumns = 80;
 inline constexpr std::uint8_t NormalAttribute = 0x07;
 inline constexpr std::uint8_t HighlightAttribute = 0x70;
 
+// Switches the current attribute to one of the two colour sets.
+void SetNormalColour();
+void SetHighlightColour();
+
 enum LineEndChoice { NoLineEnd, WithLineEnd };
 
 // Scan codes of the extended keys the program looks at.

@@ -2,14 +2,13 @@
 
 #include <string>
 
-#include "console/break_signal.h"
 #include "console/console.h"
+#include "console/stop/break_signal.h"
 #include "console/system.h"
 #include "convert/hex_record.h"
 #include "convert/kit_writer.h"
 #include "convert/record_loop.h"
-#include "driver/program_state.h"
-#include "driver/screen_frame.h"
+#include "state/program_state.h"
 
 namespace {
 constexpr int QuestionRow = 13;
@@ -71,23 +70,6 @@ void AskEcho() {
   BlankQuestionRow(WithLineEnd);
   Program.EchoOn = answer == 'Y' ? 1 : 0;
   if (Program.EchoOn == 0) WriteHighlighted(QuestionRow, TextColumn, PleaseWait);
-}
-
-bool ConvertRecordLines() {
-  // The KIT text of the usual record is about a fifth longer than its line.
-  ReserveFileSpace(KitChannel, FileSizeOf(HexChannel) / 4 * 5);
-  while (!AtEnd(HexChannel)) {
-    if (BreakRequested()) return false;
-    const std::string_view hexLine = ReadLineView(HexChannel);
-    const std::string_view address = AddressField(hexLine);
-    const std::int16_t recordLength = DecodeHexPair(LengthField(hexLine));
-    if (recordLength == 0) break;
-    CloseKitLine(Program.LineEnd);
-    if (Program.EchoOn == 1) EchoRecord(address);
-    WriteKitAddress(address);
-    CollectKitData(hexLine, recordLength);
-  }
-  return true;
 }
 
 // Every KIT line but the last is written here; the last stays in

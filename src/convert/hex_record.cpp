@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "console/system.h"
+#include "console/stop/errors.h"
 
 namespace {
 constexpr std::uint16_t NoFirstDigitAddress = 0x3001;

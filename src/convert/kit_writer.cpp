@@ -8,7 +8,7 @@
 #include "console/system.h"
 #include "convert/hex_record.h"
 #include "convert/pair_spreading.h"
-#include "driver/program_state.h"
+#include "state/program_state.h"
 
 namespace {
 constexpr std::uint16_t NothingPendingAddress = 0x3010;

@@ -8,12 +8,12 @@
 #include <string_view>
 #include <vector>
 
-#include "console/break_signal.h"
+#include "console/stop/break_signal.h"
 #include "console/system.h"
 #include "convert/kit_writer.h"
 #include "convert/record_loop.h"
 #include "driver/program_driver.h"
-#include "driver/program_state.h"
+#include "state/program_state.h"
 
 namespace {
 constexpr std::string_view UsageText =

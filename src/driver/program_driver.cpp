@@ -7,11 +7,11 @@
 #include "console/system.h"
 #include "convert/conversion_run.h"
 #include "convert/kit_writer.h"
-#include "driver/program_state.h"
 #include "driver/screen_frame.h"
 #include "select/file_picker.h"
 #include "select/hex_listing.h"
 #include "select/typed_name.h"
+#include "state/program_state.h"
 
 void ProgramDriver() {
   Program.LineEnd = "\r\n";

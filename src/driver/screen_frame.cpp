@@ -4,15 +4,12 @@
 #include <string>
 
 #include "console/console.h"
-#include "driver/program_state.h"
+#include "state/program_state.h"
 
 const std::string_view BannerLine =
     "  HEX TO KIT FORMAT CONVERSION PROGRAM  From: MORLANDE PERIPHERALS PVT. LTD.  ";
 const std::string_view ContactLine =
     "  Plot 27, Kesar Udyog Nagar, Pune 411 026   Tel: 020-2712 3346, 020-2712 3347";
-
-void SetNormalColour() { SetColours(7, 0, 0); }
-void SetHighlightColour() { SetColours(0, 15, 0); }
 
 namespace {
 

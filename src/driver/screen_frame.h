@@ -6,7 +6,4 @@
 extern const std::string_view BannerLine;
 extern const std::string_view ContactLine;
 
-void SetNormalColour();
-void SetHighlightColour();
-
 void DrawScreenFrame();

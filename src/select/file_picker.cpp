@@ -4,8 +4,8 @@
 #include <string>
 
 #include "console/console.h"
-#include "driver/program_state.h"
 #include "select/list_panel.h"
+#include "state/program_state.h"
 
 namespace {
 

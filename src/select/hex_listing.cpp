@@ -5,7 +5,7 @@
 
 #include "console/console.h"
 #include "console/system.h"
-#include "driver/program_state.h"
+#include "state/program_state.h"
 
 namespace {
 

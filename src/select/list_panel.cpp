@@ -5,8 +5,7 @@
 #include <string>
 
 #include "console/console.h"
-#include "driver/program_state.h"
-#include "driver/screen_frame.h"
+#include "state/program_state.h"
 
 namespace {
 

@@ -1,0 +1,37 @@
+// DOS names over the host file system: drive prefix, both separators,
+// case-insensitive lookup, the DOS name checks and wildcard patterns.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/files/short_alias.h"
+#include "console/system.h"
+
+// The host path a name given to the file services stands for. With Dos
+// naming each existing component is found case-insensitively (an exact match
+// first, then a short alias); a component not found stays as given. Stops the
+// run on a bad name (64) or a missing directory (76).
+std::string HostPathOf(std::string_view name);
+
+// A name whose last component may hold "*" and "?".
+struct NamePattern {
+  std::string hostDirectory;  // where to look, found as by HostPathOf
+  std::string pattern;        // the last component, checked but for its wildcards
+};
+NamePattern SplitNamePattern(std::string_view name);
+bool HasWildcard(std::string_view name);
+
+// DOS wildcard matching on a short name: "*" fills the rest of the base or
+// the extension with "?", and "?" matches any character or none.
+bool MatchesDosPattern(std::string_view pattern, std::string_view shortName);
+// The pattern as the current naming reads it: on the short name with Dos
+// naming, as a shell pattern on the host name with Host naming.
+bool MatchesNamePattern(std::string_view pattern, const DirectoryEntry& entry);
+
+// The entries of a host directory but "." and "..", in name order, with
+// their short names; none when it cannot be read.
+std::vector<DirectoryEntry> ReadDirectoryEntries(const std::string& hostDirectory);
+
+std::string JoinPath(std::string_view directory, std::string_view name);

@@ -1,0 +1,49 @@
+// The channel table shared by the file services.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/stop/errors.h"
+
+inline constexpr int ChannelCount = 15;  // channels 1 to 15
+// A read buffer that stays in the cache; a write buffer large enough that
+// the host's cost per write call hardly counts.
+inline constexpr std::size_t ReadBufferSize = 64 * 1024;
+inline constexpr std::size_t WriteBufferSize = 1024 * 1024;
+
+enum class ChannelMode : std::uint8_t { Closed, Reading, Writing };
+
+struct FileChannel {
+  ChannelMode mode = ChannelMode::Closed;
+  int descriptor = -1;
+  bool ownsDescriptor = true;  // standard input and output stay open
+  std::string hostPath;        // for the errors; the target of a written file
+  std::string temporaryPath;   // a written file until it is put in place
+  std::vector<char> buffer;    // ReadBufferSize or WriteBufferSize bytes while open
+  std::size_t begin = 0;       // reading: unread bytes are [begin, end)
+  std::size_t end = 0;         // writing: buffered bytes are [0, end)
+  bool hostEnd = false;        // reading: the host has no more bytes
+  bool spaceReserved = false;  // writing: room may have been set aside past the end
+  std::string spanningLine;    // reading: a line that did not lie whole in the buffer
+};
+
+extern std::array<FileChannel, ChannelCount> ChannelTable;  // channel n is [n - 1]
+
+// The channel, which must be open in `mode`; else the run stops. Inline, as
+// it comes before every line read and every text written.
+inline FileChannel& ChannelInUse(int channel, ChannelMode mode, std::uint16_t address) {
+  const bool inUse = channel >= 1 && channel <= ChannelCount &&
+                     ChannelTable[static_cast<std::size_t>(channel - 1)].mode == mode;
+  if (!inUse) RaiseError(ErrorNumber::IllegalFunctionCall, address);
+  return ChannelTable[static_cast<std::size_t>(channel - 1)];
+}
+
+// Writes every byte; a failure stops the run.
+void WriteAllBytes(const FileChannel& file, const char* bytes, std::size_t count, std::uint16_t address);
+// Writes out the buffered bytes of a channel being written.
+void FlushChannel(FileChannel& file);

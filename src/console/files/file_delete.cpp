@@ -1,0 +1,45 @@
+// Deleting files by name or by wildcard pattern.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "console/files/dos_names.h"
+#include "console/files/host_errors.h"
+#include "console/system.h"
+
+namespace {
+constexpr std::uint16_t DeleteNamedAddress = 0x2030;
+constexpr std::uint16_t DeleteMatchingAddress = 0x2031;
+constexpr std::uint16_t NothingMatchedAddress = 0x2032;
+
+bool IsDirectory(const std::string& path) {
+  struct stat status {};
+  return lstat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+void DeleteNamedFile(std::string_view name) {
+  const std::string path = HostPathOf(name);
+  if (IsDirectory(path)) RaiseError(ErrorNumber::PathFileAccessError, DeleteNamedAddress);
+  if (unlink(path.c_str()) != 0) RaiseHostError(errno, path, DeleteNamedAddress);
+}
+
+void DeleteMatchingFiles(std::string_view name) {
+  const NamePattern split = SplitNamePattern(name);
+  bool deleted = false;
+  for (const DirectoryEntry& entry : ReadDirectoryEntries(split.hostDirectory)) {
+    const std::string path = JoinPath(split.hostDirectory, entry.hostName);
+    if (!MatchesNamePattern(split.pattern, entry) || IsDirectory(path)) continue;
+    if (unlink(path.c_str()) != 0) RaiseHostError(errno, path, DeleteMatchingAddress);
+    deleted = true;
+  }
+  if (!deleted) RaiseError(ErrorNumber::FileNotFound, NothingMatchedAddress);
+}
+}  // namespace
+
+void DeleteFiles(std::string_view pattern) {
+  if (HasWildcard(pattern))
+    DeleteMatchingFiles(pattern);
+  else
+    DeleteNamedFile(pattern);
+}

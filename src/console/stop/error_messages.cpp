@@ -1,0 +1,31 @@
+// The fixed messages of the error numbers.
+#include <array>
+
+#include "console/stop/errors.h"
+
+namespace {
+struct NumberedMessage {
+  int number;
+  const char* message;
+};
+
+constexpr std::array Messages{
+    NumberedMessage{ErrorNumber::IllegalFunctionCall, "Illegal function call"},
+    NumberedMessage{ErrorNumber::OutOfMemory, "Out of memory"},
+    NumberedMessage{ErrorNumber::FileNotFound, "File not found"},
+    NumberedMessage{ErrorNumber::DiskFull, "Disk full"},
+    NumberedMessage{ErrorNumber::InputPastEnd, "Input past end of file"},
+    NumberedMessage{ErrorNumber::BadFileName, "Bad file name"},
+    NumberedMessage{ErrorNumber::TooManyFiles, "Too many files"},
+    NumberedMessage{ErrorNumber::PermissionDenied, "Permission denied"},
+    NumberedMessage{ErrorNumber::DiskNotReady, "Disk not ready"},
+    NumberedMessage{ErrorNumber::PathFileAccessError, "Path/File access error"},
+    NumberedMessage{ErrorNumber::PathNotFound, "Path not found"},
+};
+}  // namespace
+
+const char* ErrorMessage(int number) {
+  for (const NumberedMessage& entry : Messages)
+    if (entry.number == number) return entry.message;
+  return "Unprintable error";
+}

@@ -1,0 +1,52 @@
+// The errors of the run and the ways the program ends: every failure is an
+// error number on its way to the run-time stop.
+#pragma once
+
+#include <cstdint>
+
+namespace ErrorNumber {
+inline constexpr int IllegalFunctionCall = 5;
+inline constexpr int OutOfMemory = 7;
+inline constexpr int FileNotFound = 53;
+inline constexpr int DiskFull = 61;
+inline constexpr int InputPastEnd = 62;
+inline constexpr int BadFileName = 64;
+inline constexpr int TooManyFiles = 67;
+inline constexpr int PermissionDenied = 70;
+inline constexpr int DiskNotReady = 71;
+inline constexpr int PathFileAccessError = 75;
+inline constexpr int PathNotFound = 76;
+}  // namespace ErrorNumber
+
+// The fixed message of an error number; "Unprintable error" when it has none.
+const char* ErrorMessage(int number);
+
+// Every place that can stop the run has its own fixed code address, so the
+// same fault always shows the same address. Each module keeps its offsets
+// in its own range; the segment is the same for all.
+inline constexpr std::uint16_t CodeSegment = 0x1F4B;
+
+// A failure on its way to the run-time stop (or, in command-line mode, to
+// the report for one file).
+struct RunTimeError {
+  int number;
+  std::uint16_t address;
+};
+
+// The program's end on its way out of the call stack to main.
+struct ProgramExit {
+  int status;
+};
+
+// Ends the current run with error `number`, raised at `address`.
+[[noreturn]] void RaiseError(int number, std::uint16_t address);
+
+// The run-time stop: the message, all files given up, the key wait when the
+// console is not redirected, exit status 1.
+[[noreturn]] void RunTimeStop(const RunTimeError& error);
+
+// Ctrl-C: "*Break*" at the cursor, then as the run-time stop.
+[[noreturn]] void BreakProgram();
+
+// The normal end and every other way out: leaves through ProgramExit.
+[[noreturn]] void EndProgram(int exitStatus);

@@ -1,0 +1,29 @@
+// The record loop: one KIT line for each HEX line, up to the end record.
+#include "convert/record_loop.h"
+
+#include <cstdint>
+#include <string_view>
+
+#include "console/stop/break_signal.h"
+#include "console/system.h"
+#include "convert/conversion_run.h"
+#include "convert/hex_record.h"
+#include "convert/kit_writer.h"
+#include "state/program_state.h"
+
+bool ConvertRecordLines() {
+  // The KIT text of the usual record is about a fifth longer than its line.
+  ReserveFileSpace(KitChannel, FileSizeOf(HexChannel) / 4 * 5);
+  while (!AtEnd(HexChannel)) {
+    if (BreakRequested()) return false;
+    const std::string_view hexLine = ReadLineView(HexChannel);
+    const std::string_view address = AddressField(hexLine);
+    const std::int16_t recordLength = DecodeHexPair(LengthField(hexLine));
+    if (recordLength == 0) break;
+    CloseKitLine(Program.LineEnd);
+    if (Program.EchoOn == 1) EchoRecord(address);
+    WriteKitAddress(address);
+    CollectKitData(hexLine, recordLength);
+  }
+  return true;
+}

@@ -1,5 +1,0 @@
-#include "driver/program_state.h"
-
-ProgramState Program;
-
-void ResetProgramState() { Program = ProgramState{}; }

@@ -1,0 +1,5 @@
+#include "state/program_state.h"
+
+ProgramState Program;
+
+void ResetProgramState() { Program = ProgramState{}; }
