@@ -1,0 +1,114 @@
+// hex2kit FILE... and hex2kit -: the screen run's conversion with the echo
+// off, reported on standard output and standard error.
+#include "driver/command_convert.h"
+
+#include <sys/stat.h>
+
+#include <csignal>
+#include <string>
+#include <string_view>
+
+#include "console/stop/break_signal.h"
+#include "console/system.h"
+#include "convert/kit_writer.h"
+#include "convert/record_loop.h"
+#include "driver/command_output.h"
+#include "driver/program_driver.h"
+#include "state/program_state.h"
+
+namespace {
+
+// A fresh run with the echo off, as the screen run is after its questions.
+void StartRun(std::string_view file) {
+  ResetProgramState();
+  Program.LineEnd = "\r\n";
+  Program.HexFileName = file;
+  Program.EchoOn = 0;
+}
+
+// The end steps of the screen run that touch the KIT file; the screen is
+// not used here.
+void FinishKitFile() {
+  CloseKitLine("$");
+  CloseAllFiles();
+}
+
+// FILE.KIT would be its own KIT file: writing it would destroy the input.
+bool IsSameFile(const std::string& first, const std::string& second) {
+  struct stat a {};
+  struct stat b {};
+  if (stat(first.c_str(), &a) != 0 || stat(second.c_str(), &b) != 0) return false;
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+enum class FileOutcome : std::uint8_t { Converted, Interrupted };
+
+// Opens the files of `file` ("-": the standard streams) and converts it as
+// the screen run does with the echo off. A break requested from outside
+// (SIGINT, SIGTERM, SIGHUP) ends it: the command line has no screen to show
+// "*Break*" on and no key to wait for.
+FileOutcome ConvertFile(std::string_view file) {
+  StartRun(file);
+  if (file == "-") {
+    OpenStandardInput(HexChannel);
+    OpenStandardOutput(KitChannel);
+    Program.PendingText = "$ ";
+  } else {
+    OpenFiles();
+  }
+  if (!ConvertRecordLines()) return FileOutcome::Interrupted;
+  FinishKitFile();
+  return FileOutcome::Converted;
+}
+
+// Any stop inside gives up the files: no KIT file is left for this one.
+bool ConvertGuarded(std::string_view file) {
+  try {
+    if (ConvertFile(file) == FileOutcome::Converted) return true;
+    AbandonAllFiles();
+    ReportFailure(file, "interrupted");
+  } catch (const RunTimeError& error) {
+    AbandonAllFiles();
+    ReportFailure(file, ErrorMessage(error.number));
+  }
+  return false;
+}
+
+bool ConvertNamedFile(std::string_view file) {
+  const std::string kitName = KitFileNameOf(file);
+  if (IsSameFile(std::string(file), kitName)) {
+    ReportFailure(file, "would be replaced by its own KIT file " + kitName);
+    return false;
+  }
+  if (!ConvertGuarded(file)) return false;
+  PrintOut("OUTPUT IS IN THE FILE " + kitName + "\n");
+  return true;
+}
+
+void OnBreakSignal(int) { RequestBreak(); }
+
+// The record loop stops at the next record, so no temporary file is left
+// beside a KIT file. Only for named files: a pipe being read could block
+// the loop, and "-" has no file to clean up.
+void CatchBreakSignals() {
+  struct sigaction action {};
+  action.sa_handler = OnBreakSignal;
+  sigemptyset(&action.sa_mask);
+  for (int signalNumber : {SIGINT, SIGTERM, SIGHUP}) sigaction(signalNumber, &action, nullptr);
+}
+
+}  // namespace
+
+int ConvertFiles(const CommandOptions& options) {
+  const auto& files = options.files;
+  SetFileNaming(FileNaming::Host);
+  if (files.size() == 1 && files[0] == "-") return ConvertGuarded("-") ? 0 : 1;
+  CatchBreakSignals();
+  int status = 0;
+  for (std::string_view file : files) {
+    if (ConvertNamedFile(file)) continue;
+    status = 1;
+    if (BreakRequested()) break;  // the files after it are left alone
+  }
+  return status;
+}

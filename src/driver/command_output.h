@@ -1,0 +1,9 @@
+// What the command line prints: results on standard output, failures on
+// standard error, each as `hex2kit: FILE: message`.
+#pragma once
+
+#include <string_view>
+
+void PrintOut(std::string_view text);
+void PrintError(std::string_view text);
+void ReportFailure(std::string_view file, std::string_view message);
