@@ -76,6 +76,8 @@ constexpr std::array<Alias, 3> Aliases = {{{U'β', 225}, {U'μ', 230}, {U'Ω', 2
 
 }  // namespace
 
+char32_t Cp437ToUnicode(std::uint8_t code) { return CodePoints[code]; }
+
 std::string_view Cp437ToUtf8(std::uint8_t code) {
   const Utf8Form& form = Utf8Forms[code];
   return {form.bytes.data(), form.length};

@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <string_view>
 
+// The Unicode character of a code's glyph (0 and 32 are a blank); every
+// one lies in the 16-bit range.
+char32_t Cp437ToUnicode(std::uint8_t code);
 // The UTF-8 form of a character's glyph (0 and 32 are a blank).
 std::string_view Cp437ToUtf8(std::uint8_t code);
 // An ASCII look-alike, for terminals whose locale is not UTF-8.

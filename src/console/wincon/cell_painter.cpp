@@ -1,0 +1,40 @@
+#include "console/wincon/cell_painter.h"
+
+#include <algorithm>
+
+#include "console/terminal/code_page_437.h"
+
+namespace {
+
+void AddChangedRuns(const ScreenRow& cells, ScreenRow& shown, bool known, int row,
+                    std::vector<CellRun>& runs) {
+  std::size_t firstRun = runs.size();
+  for (int column = 1; column <= ScreenColumns; ++column) {
+    auto index = static_cast<std::size_t>(column - 1);
+    if (known && cells[index] == shown[index]) continue;
+    shown[index] = cells[index];
+    if (runs.size() > firstRun && column - runs.back().lastColumn <= RunJoiningGap)
+      runs.back().lastColumn = column;
+    else
+      runs.push_back({row, column, column});
+  }
+}
+
+}  // namespace
+
+void ForgetShownCells(CellPainter& painter) { painter.shadowKnown = false; }
+
+std::vector<CellRun> ChangedCellRuns(CellPainter& painter, const ScreenModel& model) {
+  std::vector<CellRun> runs;
+  int rows = std::clamp(painter.rows, 0, ScreenRows);
+  for (int row = 1; row <= rows; ++row) {
+    auto index = static_cast<std::size_t>(row - 1);
+    AddChangedRuns(model.rows[index], painter.shadow[index], painter.shadowKnown, row, runs);
+  }
+  painter.shadowKnown = true;
+  return runs;
+}
+
+ConsoleCell ConsoleCellOf(const ScreenCell& cell) {
+  return {static_cast<char16_t>(Cp437ToUnicode(cell.code)), cell.attribute};
+}
