@@ -52,6 +52,9 @@ void AbandonAllFiles();
 // else; safe in a signal handler that is about to end the process.
 void RemoveTemporaryFiles();
 
+// True when both host paths name one existing file.
+bool IsSameHostFile(const std::string& first, const std::string& second);
+
 // Deletes every file matching the DOS pattern ("*" and "?" allowed).
 void DeleteFiles(std::string_view pattern);
 

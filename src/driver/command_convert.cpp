@@ -2,9 +2,6 @@
 // off, reported on standard output and standard error.
 #include "driver/command_convert.h"
 
-#include <sys/stat.h>
-
-#include <csignal>
 #include <string>
 #include <string_view>
 
@@ -31,14 +28,6 @@ void StartRun(std::string_view file) {
 void FinishKitFile() {
   CloseKitLine("$");
   CloseAllFiles();
-}
-
-// FILE.KIT would be its own KIT file: writing it would destroy the input.
-bool IsSameFile(const std::string& first, const std::string& second) {
-  struct stat a {};
-  struct stat b {};
-  if (stat(first.c_str(), &a) != 0 || stat(second.c_str(), &b) != 0) return false;
-  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
 enum class FileOutcome : std::uint8_t { Converted, Interrupted };
@@ -76,7 +65,8 @@ bool ConvertGuarded(std::string_view file) {
 
 bool ConvertNamedFile(std::string_view file) {
   const std::string kitName = KitFileNameOf(file);
-  if (IsSameFile(std::string(file), kitName)) {
+  // FILE.KIT would be its own KIT file: writing it would destroy the input.
+  if (IsSameHostFile(std::string(file), kitName)) {
     ReportFailure(file, "would be replaced by its own KIT file " + kitName);
     return false;
   }
@@ -85,24 +75,15 @@ bool ConvertNamedFile(std::string_view file) {
   return true;
 }
 
-void OnBreakSignal(int) { RequestBreak(); }
-
-// The record loop stops at the next record, so no temporary file is left
-// beside a KIT file. Only for named files: a pipe being read could block
-// the loop, and "-" has no file to clean up.
-void CatchBreakSignals() {
-  struct sigaction action {};
-  action.sa_handler = OnBreakSignal;
-  sigemptyset(&action.sa_mask);
-  for (int signalNumber : {SIGINT, SIGTERM, SIGHUP}) sigaction(signalNumber, &action, nullptr);
-}
-
 }  // namespace
 
 int ConvertFiles(const CommandOptions& options) {
   const auto& files = options.files;
   SetFileNaming(FileNaming::Host);
   if (files.size() == 1 && files[0] == "-") return ConvertGuarded("-") ? 0 : 1;
+  // The record loop stops at the next record, so no temporary file is left
+  // beside a KIT file. Only for named files: a pipe being read could block
+  // the loop, and "-" has no file to clean up.
   CatchBreakSignals();
   int status = 0;
   for (std::string_view file : files) {

@@ -1,8 +1,5 @@
 // The shell command: the one command the program gives it is a DIR listing
 // with its output sent to a file.
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <optional>
 #include <string>
@@ -11,6 +8,7 @@
 #include "console/files/dir_listing.h"
 #include "console/files/dos_names.h"
 #include "console/files/host_errors.h"
+#include "console/files/host_files.h"
 #include "console/files/host_write.h"
 #include "console/system.h"
 
@@ -73,14 +71,14 @@ std::string ListingText(const DirCommand& command, bool& anyMatched) {
 // is removed first, so nothing is ever written through a link.
 void WriteListingFile(std::string_view name, std::string_view text) {
   const std::string path = HostPathOf(name);
-  if (unlink(path.c_str()) != 0 && errno != ENOENT) RaiseHostError(errno, path, ReplaceListingAddress);
-  const int descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (!RemoveHostFile(path) && errno != ENOENT) RaiseHostError(errno, path, ReplaceListingAddress);
+  const int descriptor = CreateNewHostFile(path);
   if (descriptor < 0) RaiseHostError(errno, path, CreateListingAddress);
   if (const int failure = WriteAllToDescriptor(descriptor, text.data(), text.size())) {
-    close(descriptor);
+    CloseHostFile(descriptor);
     RaiseHostError(failure, path, WriteListingAddress);
   }
-  if (close(descriptor) != 0) RaiseHostError(errno, path, CloseListingAddress);
+  if (!CloseHostFile(descriptor)) RaiseHostError(errno, path, CloseListingAddress);
 }
 }  // namespace
 

@@ -1,16 +1,12 @@
 // The text of a DOS directory listing.
 #include "console/files/dir_listing.h"
 
-#include <sys/stat.h>
-#include <sys/statvfs.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <climits>
 #include <cstdio>
-#include <cstdlib>
+#include <optional>
 
 #include "console/files/dos_names.h"
+#include "console/files/host_files.h"
 
 namespace {
 constexpr const char* LineEnd = "\r\n";
@@ -23,8 +19,7 @@ std::string GroupedDigits(std::uint64_t number) {
 }
 
 std::string DateAndTime(std::time_t when) {
-  std::tm local{};
-  localtime_r(&when, &local);
+  const std::tm local = LocalTimeOf(when);
   const int hour = local.tm_hour % 12 == 0 ? 12 : local.tm_hour % 12;
   char text[32];
   std::snprintf(text, sizeof text, "%02d-%02d-%02d  %2d:%02d%c", local.tm_mon + 1, local.tm_mday,
@@ -32,8 +27,10 @@ std::string DateAndTime(std::time_t when) {
   return text;
 }
 
-bool StatusOf(const std::string& path, struct stat& status) {
-  return stat(path.c_str(), &status) == 0 || lstat(path.c_str(), &status) == 0;
+// What a link names; the link itself when that is missing.
+std::optional<HostFileStatus> StatusOf(const std::string& path) {
+  std::optional<HostFileStatus> status = StatusOfHostPath(path, FollowLink::Yes);
+  return status ? status : StatusOfHostPath(path, FollowLink::No);
 }
 
 // Name order as DOS sorts a listing: by base name, then by extension.
@@ -51,12 +48,10 @@ bool ListsBefore(const ListedEntry& a, const ListedEntry& b) {
 std::vector<ListedEntry> MatchingEntries(const std::string& hostDirectory, std::string_view pattern) {
   std::vector<ListedEntry> listed;
   for (const DirectoryEntry& entry : ReadDirectoryEntries(hostDirectory)) {
-    struct stat status {};
-    if (!MatchesDosPattern(pattern, entry.shortName) ||
-        !StatusOf(JoinPath(hostDirectory, entry.hostName), status))
-      continue;
-    listed.push_back({entry.shortName, S_ISDIR(status.st_mode), static_cast<std::uint64_t>(status.st_size),
-                      status.st_mtime});
+    if (!MatchesDosPattern(pattern, entry.shortName)) continue;
+    const std::optional<HostFileStatus> status = StatusOf(JoinPath(hostDirectory, entry.hostName));
+    if (!status) continue;
+    listed.push_back({entry.shortName, status->isDirectory, status->size, status->modified});
   }
   std::ranges::stable_sort(listed, ListsBefore);
   return listed;
@@ -91,18 +86,4 @@ std::string ListingSummary(const std::vector<ListedEntry>& entries, std::uint64_
   std::snprintf(text, sizeof text, "%9zu file(s) %14s bytes\r\n%32s bytes free\r\n", entries.size(),
                 GroupedDigits(bytes).c_str(), GroupedDigits(freeBytes).c_str());
   return text;
-}
-
-std::string DosFormOfDirectory(const std::string& hostDirectory) {
-  char* resolved = realpath(hostDirectory.c_str(), nullptr);
-  std::string path = resolved != nullptr ? resolved : hostDirectory;
-  std::free(resolved);
-  std::ranges::replace(path, '/', '\\');
-  return "C:" + UpperCased(path);
-}
-
-std::uint64_t FreeBytesIn(const std::string& hostDirectory) {
-  struct statvfs volume {};
-  if (statvfs(hostDirectory.c_str(), &volume) != 0) return 0;
-  return static_cast<std::uint64_t>(volume.f_bavail) * volume.f_frsize;
 }

@@ -1,14 +1,11 @@
 // DOS names over the host file system.
 #include "console/files/dos_names.h"
 
-#include <dirent.h>
-#include <fnmatch.h>
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cerrno>
 
 #include "console/files/host_errors.h"
+#include "console/files/host_files.h"
 
 namespace {
 constexpr std::uint16_t BadNameAddress = 0x2040;
@@ -40,12 +37,14 @@ bool IsBadPattern(std::string_view pattern) {
   return pattern.empty() || std::ranges::any_of(pattern, forbidden) || HasSecondDot(pattern);
 }
 
-// "C:" names the one host file system.
-std::string_view WithoutDrive(std::string_view name) {
+// The "C:" of a name, or nothing.
+std::string_view DriveOf(std::string_view name) {
   const bool letter =
       (name.size() >= 2) && ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'));
-  return letter && name[1] == ':' ? name.substr(2) : name;
+  return letter && name[1] == ':' ? name.substr(0, 2) : std::string_view();
 }
+
+std::string_view WithoutDrive(std::string_view name) { return name.substr(DriveOf(name).size()); }
 
 std::vector<std::string_view> SplitComponents(std::string_view path) {
   std::vector<std::string_view> components;
@@ -59,9 +58,8 @@ std::vector<std::string_view> SplitComponents(std::string_view path) {
 }
 
 std::string FoundName(const std::string& directory, std::string_view component) {
-  struct stat status {};
-  if (IsDirectoryReference(component) || lstat(JoinPath(directory, component).c_str(), &status) == 0)
-    return std::string(component);
+  if (IsDirectoryReference(component)) return std::string(component);
+  if (std::optional<std::string> stored = StoredHostName(directory, component)) return *stored;
   const std::string wanted = UpperCased(component);
   const std::vector<DirectoryEntry> entries = ReadDirectoryEntries(directory.empty() ? "." : directory);
   for (const DirectoryEntry& entry : entries)
@@ -72,12 +70,12 @@ std::string FoundName(const std::string& directory, std::string_view component) 
 }
 
 void RequireDirectory(const std::string& path) {
-  struct stat status {};
-  if (stat(path.c_str(), &status) != 0) {
+  const std::optional<HostFileStatus> status = StatusOfHostPath(path, FollowLink::Yes);
+  if (!status) {
     if (errno == ENOENT || errno == ENOTDIR) RaiseError(ErrorNumber::PathNotFound, MissingDirectoryAddress);
     RaiseHostError(errno, path, UnreachableDirectoryAddress);
   }
-  if (!S_ISDIR(status.st_mode)) RaiseError(ErrorNumber::PathNotFound, MissingDirectoryAddress);
+  if (!status->isDirectory) RaiseError(ErrorNumber::PathNotFound, MissingDirectoryAddress);
 }
 
 std::string DosHostPath(std::string_view name) {
@@ -85,7 +83,7 @@ std::string DosHostPath(std::string_view name) {
   if (path.empty()) RaiseError(ErrorNumber::BadFileName, BadNameAddress);
   const std::vector<std::string_view> components = SplitComponents(path);
   if (std::ranges::any_of(components, IsBadComponent)) RaiseError(ErrorNumber::BadFileName, BadNameAddress);
-  std::string host = IsSeparator(path.front()) ? "/" : "";
+  std::string host = HostPathStart(DriveOf(name), IsSeparator(path.front()));
   for (std::size_t i = 0; i < components.size(); ++i) {
     host = JoinPath(host, FoundName(host, components[i]));
     if (i + 1 < components.size()) RequireDirectory(host);
@@ -95,7 +93,8 @@ std::string DosHostPath(std::string_view name) {
 
 // Where the directory part of a name ends: after its last separator.
 std::size_t PatternStart(std::string_view name) {
-  const std::size_t separator = Naming == FileNaming::Dos ? name.find_last_of("\\/") : name.rfind('/');
+  const std::size_t separator =
+      Naming == FileNaming::Dos ? name.find_last_of("\\/") : name.find_last_of(HostPathSeparators);
   return separator == std::string_view::npos ? 0 : separator + 1;
 }
 
@@ -138,7 +137,8 @@ std::string HostPathOf(std::string_view name) {
 bool HasWildcard(std::string_view name) { return name.find_first_of("*?") != std::string_view::npos; }
 
 NamePattern SplitNamePattern(std::string_view name) {
-  if (Naming == FileNaming::Dos) name = WithoutDrive(name);
+  const std::string_view drive = Naming == FileNaming::Dos ? DriveOf(name) : std::string_view();
+  name.remove_prefix(drive.size());
   const std::size_t start = PatternStart(name);
   const std::string_view directory = name.substr(0, start);
   NamePattern split{".", std::string(name.substr(start))};
@@ -147,7 +147,10 @@ NamePattern SplitNamePattern(std::string_view name) {
     return split;
   }
   if (IsBadPattern(split.pattern)) RaiseError(ErrorNumber::BadFileName, BadPatternAddress);
-  if (!directory.empty()) split.hostDirectory = HostPathOf(directory);
+  if (!directory.empty())
+    split.hostDirectory = HostPathOf(std::string(drive).append(directory));
+  else if (std::string driveDirectory = HostPathStart(drive, false); !driveDirectory.empty())
+    split.hostDirectory = std::move(driveDirectory);
   RequireDirectory(split.hostDirectory);
   return split;
 }
@@ -162,16 +165,11 @@ bool MatchesDosPattern(std::string_view pattern, std::string_view shortName) {
 
 bool MatchesNamePattern(std::string_view pattern, const DirectoryEntry& entry) {
   if (Naming == FileNaming::Dos) return MatchesDosPattern(pattern, entry.shortName);
-  return fnmatch(std::string(pattern).c_str(), entry.hostName.c_str(), 0) == 0;
+  return MatchesHostPattern(pattern, entry.hostName);
 }
 
 std::vector<DirectoryEntry> ReadDirectoryEntries(const std::string& hostDirectory) {
-  std::vector<std::string> names;
-  if (DIR* directory = opendir(hostDirectory.c_str())) {
-    while (const dirent* entry = readdir(directory))
-      if (!IsDirectoryReference(entry->d_name)) names.emplace_back(entry->d_name);
-    closedir(directory);
-  }
+  std::vector<std::string> names = ListHostDirectory(hostDirectory);
   std::ranges::sort(names);
   return ShortNamesOf(names);
 }

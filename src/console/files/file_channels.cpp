@@ -1,8 +1,6 @@
 // Files by channel number: opening, closing and giving up.
 #include "console/files/file_channels.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
@@ -11,6 +9,7 @@
 
 #include "console/files/dos_names.h"
 #include "console/files/host_errors.h"
+#include "console/files/host_files.h"
 #include "console/files/host_write.h"
 #include "console/system.h"
 
@@ -56,22 +55,21 @@ void ResetChannel(FileChannel& file) {
 }
 
 bool IsDirectoryDescriptor(int descriptor) {
-  struct stat status {};
-  return fstat(descriptor, &status) == 0 && S_ISDIR(status.st_mode);
+  const std::optional<HostFileStatus> status = StatusOfHostFile(descriptor);
+  return status && status->isDirectory;
 }
 
 // An existing target must be a file we may replace: a read-only one is
 // refused here, before anything is written, and stays as it is.
 void RefuseUnwritableTarget(const std::string& target) {
-  struct stat status {};
-  if (stat(target.c_str(), &status) != 0) {
+  const std::optional<HostFileStatus> status = StatusOfHostPath(target, FollowLink::Yes);
+  if (!status) {
     if (errno != ENOENT) RaiseHostError(errno, target, TargetCheckAddress);
     return;
   }
-  constexpr mode_t AnyWrite = S_IWUSR | S_IWGRP | S_IWOTH;
-  if (S_ISDIR(status.st_mode) || (status.st_mode & AnyWrite) == 0)
+  if (status->isDirectory || status->isReadOnly)
     RaiseError(ErrorNumber::PathFileAccessError, ReadOnlyTargetAddress);
-  if (access(target.c_str(), W_OK) != 0) RaiseHostError(errno, target, ReadOnlyTargetAddress);
+  if (!MayWriteHostFile(target)) RaiseHostError(errno, target, ReadOnlyTargetAddress);
 }
 
 // A new file beside the target, put in place by rename on a normal close.
@@ -79,9 +77,9 @@ int CreateTemporaryBeside(const std::string& target, std::string& temporaryPath)
   const std::string directory(DirectoryOfPath(target));
   static unsigned serial = 0;
   for (;;) {
-    temporaryPath =
-        JoinPath(directory, ".hex2kit-" + std::to_string(getpid()) + "-" + std::to_string(++serial) + ".tmp");
-    const int descriptor = open(temporaryPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    temporaryPath = JoinPath(directory, ".hex2kit-" + std::to_string(HostProcessNumber()) + "-" +
+                                            std::to_string(++serial) + ".tmp");
+    const int descriptor = CreateNewHostFile(temporaryPath);
     if (descriptor >= 0) return descriptor;
     if (errno != EEXIST) RaiseHostError(errno, target, CreateTemporaryAddress);
   }
@@ -90,20 +88,18 @@ int CreateTemporaryBeside(const std::string& target, std::string& temporaryPath)
 // Room set aside past the end is given back: cutting the file to its own
 // size frees it.
 void CutToWrittenSize(const FileChannel& file) {
-  const off_t written = lseek(file.descriptor, 0, SEEK_CUR);
-  if (written < 0 || ftruncate(file.descriptor, written) != 0)
-    RaiseHostError(errno, file.hostPath, CutAddress);
+  if (!CutHostFile(file.descriptor)) RaiseHostError(errno, file.hostPath, CutAddress);
 }
 
 void CloseDescriptor(FileChannel& file) {
   const int descriptor = file.descriptor;
   file.descriptor = -1;
-  if (file.ownsDescriptor && close(descriptor) != 0 && file.mode == ChannelMode::Writing)
+  if (file.ownsDescriptor && !CloseHostFile(descriptor) && file.mode == ChannelMode::Writing)
     RaiseHostError(errno, file.hostPath, CloseAddress);
 }
 
 void PutInPlace(FileChannel& file) {
-  if (rename(file.temporaryPath.c_str(), file.hostPath.c_str()) != 0)
+  if (!MoveHostFileInPlace(file.temporaryPath, file.hostPath))
     RaiseHostError(errno, file.hostPath, PutInPlaceAddress);
   file.temporaryPath.clear();
 }
@@ -120,10 +116,10 @@ std::array<FileChannel, ChannelCount> ChannelTable;
 void OpenForReading(int channel, std::string_view name) {
   FileChannel& file = FreeChannel(channel);
   std::string path = HostPathOf(name);
-  const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const int descriptor = OpenHostFileForReading(path);
   if (descriptor < 0) RaiseHostError(errno, path, OpenReadingAddress);
   if (IsDirectoryDescriptor(descriptor)) {
-    close(descriptor);
+    CloseHostFile(descriptor);
     RaiseError(ErrorNumber::PathFileAccessError, DirectoryAsInputAddress);
   }
   StartChannel(file, ChannelMode::Reading, descriptor, std::move(path));
@@ -170,23 +166,23 @@ void AbandonAllFiles() {
   for (FileChannel& file : ChannelTable) {
     if (file.mode == ChannelMode::Closed) continue;
     if (file.mode == ChannelMode::Writing && !file.ownsDescriptor) FlushQuietly(file);
-    if (file.descriptor >= 0 && file.ownsDescriptor) close(file.descriptor);
-    if (!file.temporaryPath.empty()) unlink(file.temporaryPath.c_str());
+    if (file.descriptor >= 0 && file.ownsDescriptor) CloseHostFile(file.descriptor);
+    if (!file.temporaryPath.empty()) RemoveHostFile(file.temporaryPath);
     ResetChannel(file);
   }
 }
 
 void RemoveTemporaryFiles() {
   for (const FileChannel& file : ChannelTable)
-    if (!file.temporaryPath.empty()) unlink(file.temporaryPath.c_str());
+    if (!file.temporaryPath.empty()) RemoveHostFile(file.temporaryPath);
 }
 
 std::uint64_t FileSizeOf(int channel) {
   if (!IsChannelNumber(channel)) return 0;
   const FileChannel& file = ChannelTable[static_cast<std::size_t>(channel - 1)];
-  struct stat status {};
-  if (file.descriptor < 0 || fstat(file.descriptor, &status) != 0 || !S_ISREG(status.st_mode)) return 0;
-  return static_cast<std::uint64_t>(status.st_size);
+  if (file.descriptor < 0) return 0;
+  const std::optional<HostFileStatus> status = StatusOfHostFile(file.descriptor);
+  return status && status->isRegularFile ? status->size : 0;
 }
 
 void ReserveFileSpace(int channel, std::uint64_t bytes) {
@@ -196,6 +192,6 @@ void ReserveFileSpace(int channel, std::uint64_t bytes) {
   // The room lies past the end of the file, which keeps the size of what was
   // written; a disk that cannot set it all aside still takes what fits, and
   // whatever part was set aside is given back on closing.
-  fallocate(file.descriptor, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(bytes));
+  ReserveHostSpace(file.descriptor, bytes);
   file.spaceReserved = true;
 }

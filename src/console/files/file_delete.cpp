@@ -1,11 +1,9 @@
 // Deleting files by name or by wildcard pattern.
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 
 #include "console/files/dos_names.h"
 #include "console/files/host_errors.h"
+#include "console/files/host_files.h"
 #include "console/system.h"
 
 namespace {
@@ -14,14 +12,14 @@ constexpr std::uint16_t DeleteMatchingAddress = 0x2031;
 constexpr std::uint16_t NothingMatchedAddress = 0x2032;
 
 bool IsDirectory(const std::string& path) {
-  struct stat status {};
-  return lstat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+  const std::optional<HostFileStatus> status = StatusOfHostPath(path, FollowLink::No);
+  return status && status->isDirectory;
 }
 
 void DeleteNamedFile(std::string_view name) {
   const std::string path = HostPathOf(name);
   if (IsDirectory(path)) RaiseError(ErrorNumber::PathFileAccessError, DeleteNamedAddress);
-  if (unlink(path.c_str()) != 0) RaiseHostError(errno, path, DeleteNamedAddress);
+  if (!RemoveHostFile(path)) RaiseHostError(errno, path, DeleteNamedAddress);
 }
 
 void DeleteMatchingFiles(std::string_view name) {
@@ -30,7 +28,7 @@ void DeleteMatchingFiles(std::string_view name) {
   for (const DirectoryEntry& entry : ReadDirectoryEntries(split.hostDirectory)) {
     const std::string path = JoinPath(split.hostDirectory, entry.hostName);
     if (!MatchesNamePattern(split.pattern, entry) || IsDirectory(path)) continue;
-    if (unlink(path.c_str()) != 0) RaiseHostError(errno, path, DeleteMatchingAddress);
+    if (!RemoveHostFile(path)) RaiseHostError(errno, path, DeleteMatchingAddress);
     deleted = true;
   }
   if (!deleted) RaiseError(ErrorNumber::FileNotFound, NothingMatchedAddress);

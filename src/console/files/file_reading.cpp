@@ -1,5 +1,4 @@
 // Reading lines from a channel through its buffer.
-#include <unistd.h>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -11,6 +10,7 @@
 
 #include "console/files/file_channels.h"
 #include "console/files/host_errors.h"
+#include "console/files/host_files.h"
 #include "console/system.h"
 
 namespace {
@@ -31,7 +31,7 @@ bool FillBuffer(FileChannel& file) {
   if (file.begin < file.end) return true;
   file.begin = file.end = 0;
   while (!file.hostEnd) {
-    const ssize_t count = read(file.descriptor, file.buffer.data(), file.buffer.size());
+    const std::ptrdiff_t count = ReadHostFile(file.descriptor, file.buffer.data(), file.buffer.size());
     if (count > 0) {
       file.end = static_cast<std::size_t>(count);
       return true;

@@ -1,6 +1,4 @@
 // Writing to a channel through its buffer.
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 

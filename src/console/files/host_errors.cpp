@@ -1,11 +1,10 @@
 // Host failures (errno values) as the program's error numbers.
 #include "console/files/host_errors.h"
 
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <string>
 
+#include "console/files/host_files.h"
 #include "console/stop/errors.h"
 
 int ErrorNumberOfHostError(int hostError) {
@@ -17,7 +16,9 @@ int ErrorNumberOfHostError(int hostError) {
     case EROFS:
       return ErrorNumber::PermissionDenied;
     case ENOSPC:
+#ifdef EDQUOT  // not on every host
     case EDQUOT:
+#endif
       return ErrorNumber::DiskFull;
     case EMFILE:
     case ENFILE:
@@ -29,17 +30,10 @@ int ErrorNumberOfHostError(int hostError) {
   }
 }
 
-std::string_view DirectoryOfPath(std::string_view path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string_view::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
 namespace {
 bool DirectoryExists(std::string_view path) {
-  struct stat status {};
-  return stat(std::string(path).c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+  const std::optional<HostFileStatus> status = StatusOfHostPath(std::string(path), FollowLink::Yes);
+  return status && status->isDirectory;
 }
 }  // namespace
 

@@ -10,6 +10,3 @@ int ErrorNumberOfHostError(int hostError);
 // Stops the run for a host call on `path` that failed with `hostError`. A
 // missing file whose directory is missing too is "Path not found".
 [[noreturn]] void RaiseHostError(int hostError, std::string_view path, std::uint16_t address);
-
-// The directory part of a host path: "." when it has none.
-std::string_view DirectoryOfPath(std::string_view path);

@@ -6,3 +6,8 @@ void RequestBreak();  // async-signal-safe
 bool BreakRequested();
 // The request has been delivered as the break key.
 void ClearBreakRequest();
+
+// Turns the host's requests to stop from outside into a break request:
+// SIGINT, SIGTERM and SIGHUP; on Windows Ctrl-C and Ctrl-Break. One source
+// per host: break_signal_posix.cpp, break_signal_windows.cpp.
+void CatchBreakSignals();
