@@ -86,12 +86,22 @@ TEST(CellPainterTest, RowsPastTheConsoleAreNotSent) {
 }
 
 TEST(CellPainterTest, CellsAreTheirUnicodeGlyphAndAttributeByte) {
-  EXPECT_EQ(ConsoleCellOf({'A', 0x07}), (ConsoleCell{u'A', 0x07}));
-  EXPECT_EQ(ConsoleCellOf({0, 0x70}), (ConsoleCell{u' ', 0x70}));
-  EXPECT_EQ(ConsoleCellOf({201, 0x1E}), (ConsoleCell{u'╔', 0x1E}));
-  EXPECT_EQ(ConsoleCellOf({24, 0x07}), (ConsoleCell{u'↑', 0x07}));
-  EXPECT_EQ(ConsoleCellOf({130, 0x8F}), (ConsoleCell{u'é', 0x8F}));
-  EXPECT_EQ(ConsoleCellOf({255, 0x07}), (ConsoleCell{u'\u00A0', 0x07}));
+  const CellLook colours;
+  EXPECT_EQ(ConsoleCellOf({'A', 0x07}, colours), (ConsoleCell{u'A', 0x07}));
+  EXPECT_EQ(ConsoleCellOf({0, 0x70}, colours), (ConsoleCell{u' ', 0x70}));
+  EXPECT_EQ(ConsoleCellOf({201, 0x1E}, colours), (ConsoleCell{u'╔', 0x1E}));
+  EXPECT_EQ(ConsoleCellOf({24, 0x07}, colours), (ConsoleCell{u'↑', 0x07}));
+  EXPECT_EQ(ConsoleCellOf({130, 0x8F}, colours), (ConsoleCell{u'é', 0x8F}));
+  EXPECT_EQ(ConsoleCellOf({255, 0x07}, colours), (ConsoleCell{u'\u00A0', 0x07}));
+}
+
+// Without colour the console's own colours stand for NormalColour, and any
+// cell with a background is the highlight, reversed.
+TEST(CellPainterTest, WithoutColourHighlightIsReverseVideo) {
+  const CellLook noColor{true, 0x0A};
+  EXPECT_EQ(ConsoleCellOf({'A', 0x07}, noColor), (ConsoleCell{u'A', 0x0A}));
+  EXPECT_EQ(ConsoleCellOf({'B', 0x70}, noColor), (ConsoleCell{u'B', 0x0A | ReverseVideoAttribute}));
+  EXPECT_EQ(ConsoleCellOf({'C', 0x0F}, noColor), (ConsoleCell{u'C', 0x0A}));
 }
 
 }  // namespace

@@ -98,6 +98,21 @@ TEST_F(ProgramDriverTest, MissingTypedFileStopsTheRun) {
   EXPECT_FALSE(std::filesystem::exists("NOPE.KIT"));
 }
 
+// The screens a user sees while the run waits for the key that ends it.
+TEST_F(ProgramDriverTest, StopWaitsForAKeyUnderItsMessage) {
+  QueueTyping("NOPE\r");
+  EXPECT_THROW(RunInteractive(), KeyScriptExhausted);
+  EXPECT_TRUE(MatchesGolden("stop_file_not_found"));
+}
+
+TEST_F(ProgramDriverTest, BreakAtTheEchoQuestionWaitsForAKey) {
+  WriteTestFile("A.HEX", SampleHex);
+  QueueKeys({EnterKey, PcKey::BreakKey()});
+  EXPECT_THROW(RunInteractive(), KeyScriptExhausted);
+  EXPECT_TRUE(MatchesGolden("break_at_question"));
+  EXPECT_FALSE(std::filesystem::exists("A.KIT"));
+}
+
 TEST_F(ProgramDriverTest, BreakInThePickerEndsTheRun) {
   WriteTestFile("A.HEX", SampleHex);
   QueueKeys({DownKey, PcKey::BreakKey(), PcKey::Ordinary(' ')});

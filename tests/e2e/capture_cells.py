@@ -1,6 +1,8 @@
 """Reads a tmux capture-pane -e dump into 80 x 25 cells and compares it with
 a golden .screen (the glyphs) and .attr ('N' 07h, 'H' 70h, '?' other).
-With --no-color, 'N' is the terminal's own colours and 'H' reverse video."""
+With --no-color, 'N' is the terminal's own colours and 'H' reverse video.
+With --normal-as-default, 'N' is 07h or the terminal's own colours: wine's
+console host writes 07h to a terminal as its default colours."""
 import re
 import sys
 
@@ -70,8 +72,17 @@ def no_color_letter(fg, bg, reverse):
     return "H" if reverse else "N"
 
 
+def normal_as_default_letter(fg, bg, reverse):
+    if (fg, bg, reverse) == (None, None, False):
+        return "N"
+    return colour_letter(fg, bg, reverse)
+
+
+LETTERS = {"": colour_letter, "--no-color": no_color_letter, "--normal-as-default": normal_as_default_letter}
+
+
 def main(capture, screen, attr, mode=""):
-    letter = no_color_letter if mode == "--no-color" else colour_letter
+    letter = LETTERS[mode]
     shown = cells(capture)
     glyphs = open(screen, encoding="utf-8").read().split("\n")[:ROWS]
     looks = open(attr, encoding="utf-8").read().split("\n")[:ROWS]

@@ -8,6 +8,20 @@ if ! command -v tmux >/dev/null 2>&1; then
 fi
 
 E2E_PROGRAM=$(realpath "$1")
+# A Windows build (hex2kit.exe) runs under wine64, in a wine prefix beside it
+# that the tests of that build share; wine's own start takes its time.
+E2E_RUNNER=""
+E2E_HOST=linux
+if [[ $E2E_PROGRAM == *.exe ]]; then
+  if [ ! -x "${HEX2KIT_WINE64:-/usr/lib/wine/wine64}" ]; then
+    echo "SKIP: wine64 is not installed"
+    exit 0
+  fi
+  E2E_HOST=wine
+  E2E_RUNNER="bash $(realpath "$(dirname "${BASH_SOURCE[0]}")/../../tools/wine_run.sh")"
+  E2E_RUNNER+=" ${E2E_WINEPREFIX:-$(dirname "$E2E_PROGRAM")/wine-prefix}"
+  E2E_DEADLINE=${E2E_DEADLINE:-30}
+fi
 E2E_SOCKET_BASE="hex2kit-e2e-$$-$RANDOM"
 E2E_SOCKET="$E2E_SOCKET_BASE-0"
 E2E_STARTS=0
@@ -65,7 +79,7 @@ trap 'true' INT
 cd "$E2E_DIR"
 stty -g >"$E2E_RUN/stty.before"
 echo \$\$ >"$E2E_RUN/shell"
-E2E_RUN="$E2E_RUN" ${E2E_LAUNCH:-} "$E2E_PROGRAM"
+E2E_RUN="$E2E_RUN" ${E2E_LAUNCH:-} $E2E_RUNNER "$E2E_PROGRAM"
 status=\$?
 date +%s.%N >"$E2E_RUN/ended"
 stty -g >"$E2E_RUN/stty.after"
@@ -133,11 +147,27 @@ e2e_expect_terminal_restored() {
 # Compares the screen with tests/golden/NAME.screen cell by cell, and the
 # colours from capture-pane -e with NAME.attr ('N' 07h, 'H' 70h, '?' other;
 # with a second argument --no-color, 'N' default colours, 'H' reverse video).
-e2e_expect_golden() {
-  local golden
+# Under wine, whose console host shows 07h as the terminal's default colours,
+# those count as 'N' too.
+e2e_golden_matches() {
+  local golden mode=${2:-}
   golden="$(dirname "${BASH_SOURCE[0]}")/../golden/$1"
   [ -f "$golden.screen" ] && [ -f "$golden.attr" ] || e2e_fail "no golden files $golden.screen/.attr"
+  [ -n "$mode" ] || [ "$E2E_HOST" != wine ] || mode=--normal-as-default
   e2e_capture_colours >"$E2E_RUN/capture"
-  python3 "$(dirname "${BASH_SOURCE[0]}")/capture_cells.py" "$E2E_RUN/capture" "$golden.screen" "$golden.attr" ${2:-} ||
-    e2e_fail "screen differs from $1"
+  python3 "$(dirname "${BASH_SOURCE[0]}")/capture_cells.py" "$E2E_RUN/capture" "$golden.screen" "$golden.attr" \
+    $mode >"$E2E_RUN/golden.diff"
+}
+
+e2e_expect_golden() {
+  e2e_golden_matches "$@" || e2e_fail "screen differs from $1: $(cat "$E2E_RUN/golden.diff")"
+}
+
+# Polls until the screen matches the golden NAME; fails after the deadline.
+e2e_wait_golden() {
+  local end=$((SECONDS + E2E_DEADLINE))
+  until e2e_golden_matches "$@"; do
+    [ $SECONDS -lt $end ] || e2e_fail "screen not $1 within ${E2E_DEADLINE}s: $(cat "$E2E_RUN/golden.diff")"
+    sleep 0.05
+  done
 }

@@ -35,6 +35,10 @@ std::vector<CellRun> ChangedCellRuns(CellPainter& painter, const ScreenModel& mo
   return runs;
 }
 
-ConsoleCell ConsoleCellOf(const ScreenCell& cell) {
-  return {static_cast<char16_t>(Cp437ToUnicode(cell.code)), cell.attribute};
+ConsoleCell ConsoleCellOf(const ScreenCell& cell, const CellLook& look) {
+  auto character = static_cast<char16_t>(Cp437ToUnicode(cell.code));
+  if (!look.noColor) return {character, cell.attribute};
+  bool highlight = (cell.attribute & 0x70) != 0;
+  return {character,
+          static_cast<std::uint16_t>(look.consoleAttribute | (highlight ? ReverseVideoAttribute : 0))};
 }

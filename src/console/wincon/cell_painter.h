@@ -25,7 +25,17 @@ struct CellRun {
   friend bool operator==(const CellRun&, const CellRun&) = default;
 };
 
+// The console's reverse-video attribute bit.
+inline constexpr std::uint16_t ReverseVideoAttribute = 0x4000;
+
+struct CellLook {
+  // Highlight as reverse video, the rest in the console's own colours.
+  bool noColor = false;
+  std::uint16_t consoleAttribute = NormalAttribute;  // the colours the console had
+};
+
 struct CellPainter {
+  CellLook look;
   std::array<ScreenRow, ScreenRows> shadow{};
   bool shadowKnown = false;  // false: the next paint sends every cell
   int rows = ScreenRows;     // the rows the console has for the screen
@@ -43,5 +53,6 @@ void ForgetShownCells(CellPainter& painter);
 std::vector<CellRun> ChangedCellRuns(CellPainter& painter, const ScreenModel& model);
 
 // A model cell as the console shows it: the code page 437 glyph as its
-// Unicode character, the attribute byte as it is.
-ConsoleCell ConsoleCellOf(const ScreenCell& cell);
+// Unicode character, the attribute byte as it is (or, with `look.noColor`,
+// the console's own colours, reversed for the highlight).
+ConsoleCell ConsoleCellOf(const ScreenCell& cell, const CellLook& look);

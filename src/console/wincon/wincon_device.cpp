@@ -60,7 +60,7 @@ void WriteCellRun(const CellRun& run) {
   std::vector<CHAR_INFO> cells;
   const ScreenRow& row = Screen.rows[static_cast<std::size_t>(run.row - 1)];
   for (int column = run.firstColumn; column <= run.lastColumn; ++column) {
-    ConsoleCell cell = ConsoleCellOf(row[static_cast<std::size_t>(column - 1)]);
+    ConsoleCell cell = ConsoleCellOf(row[static_cast<std::size_t>(column - 1)], Console.painter.look);
     CHAR_INFO shown{};
     shown.Char.UnicodeChar = static_cast<WCHAR>(cell.character);
     shown.Attributes = cell.attribute;
@@ -98,6 +98,14 @@ void RedrawWhenRequested() {
   Console.cursorPlaced = COORD{-1, -1};
 }
 
+static_assert(ReverseVideoAttribute == COMMON_LVB_REVERSE_VIDEO);
+
+CellLook HostCellLook(const CONSOLE_SCREEN_BUFFER_INFO& info) {
+  const char* noColor = std::getenv("NO_COLOR");
+  // Only the colour bits: the console's own grid and reverse bits stay off.
+  return {noColor != nullptr && noColor[0] != '\0', static_cast<std::uint16_t>(info.wAttributes & 0xFF)};
+}
+
 void CloseAtExit() { CloseConsoleDevice(); }
 
 std::int64_t NowMillis() {
@@ -119,6 +127,7 @@ void OpenConsoleDevice() {
   Console.output = output;
   Console.origin = COORD{info.srWindow.Left, info.srWindow.Top};
   Console.painter.rows = RowsAvailable(info, Console.origin);
+  Console.painter.look = HostCellLook(info);
   static bool atExitRegistered = false;
   if (!atExitRegistered) atExitRegistered = std::atexit(CloseAtExit) == 0;
   if (!RecordConsoleState(input, output)) return;

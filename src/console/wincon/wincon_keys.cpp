@@ -6,6 +6,16 @@
 #include "console/wincon/key_events.h"
 #include "console/wincon/wincon_device.h"
 
+static_assert(ControlKey::RightAlt == RIGHT_ALT_PRESSED && ControlKey::LeftAlt == LEFT_ALT_PRESSED &&
+              ControlKey::RightCtrl == RIGHT_CTRL_PRESSED && ControlKey::LeftCtrl == LEFT_CTRL_PRESSED &&
+              ControlKey::Shift == SHIFT_PRESSED);
+static_assert(VirtualKey::Back == VK_BACK && VirtualKey::Tab == VK_TAB && VirtualKey::Return == VK_RETURN &&
+              VirtualKey::Escape == VK_ESCAPE && VirtualKey::Prior == VK_PRIOR &&
+              VirtualKey::Next == VK_NEXT && VirtualKey::End == VK_END && VirtualKey::Home == VK_HOME &&
+              VirtualKey::Left == VK_LEFT && VirtualKey::Up == VK_UP && VirtualKey::Right == VK_RIGHT &&
+              VirtualKey::Down == VK_DOWN && VirtualKey::Insert == VK_INSERT &&
+              VirtualKey::Delete == VK_DELETE && VirtualKey::F1 == VK_F1 && VirtualKey::F12 == VK_F12);
+
 namespace {
 
 // A polling caller waits this long for a key, so it does not spin.
