@@ -14,8 +14,6 @@
 
 namespace {
 
-const std::string WorkedExampleHex = ":0300000002000CEF\r\n:05000C0075905580FE17\r\n:00000001FF\r\n";
-const std::string WorkedExampleKit = "$\r\n0000: 02 00 0C\r\n000C: 75 90 55 80 FE$";
 const std::string OlderKit = "an older KIT file\r\n";
 
 class CommandLine : public testing::Test {
@@ -25,22 +23,22 @@ class CommandLine : public testing::Test {
 };
 
 TEST_F(CommandLine, ConvertsAndNamesTheKitFile) {
-  WriteTestFile(Path("PROG.HEX"), WorkedExampleHex);
+  WriteTestFile(Path("PROG.HEX"), WorkedExampleHex());
   const CommandOutcome outcome = RunHex2kit({Path("PROG.HEX")});
   EXPECT_EQ(outcome.status, 0);
   EXPECT_EQ(outcome.out, "OUTPUT IS IN THE FILE " + Path("PROG.KIT") + "\n");
   EXPECT_EQ(outcome.err, "");
-  EXPECT_EQ(ReadTestFileIfAny(Path("PROG.KIT")), WorkedExampleKit);
+  EXPECT_EQ(ReadTestFileIfAny(Path("PROG.KIT")), WorkedExampleKit());
 }
 
 TEST_F(CommandLine, NameRuleDropsTheLastFourCharactersWhateverTheyAre) {
-  WriteTestFile(Path("prog.hex"), WorkedExampleHex);
-  WriteTestFile(Path("DATA.TXT"), WorkedExampleHex);
-  WriteTestFile(Path("A.HEXX"), WorkedExampleHex);
+  WriteTestFile(Path("prog.hex"), WorkedExampleHex());
+  WriteTestFile(Path("DATA.TXT"), WorkedExampleHex());
+  WriteTestFile(Path("A.HEXX"), WorkedExampleHex());
   EXPECT_EQ(RunHex2kit({Path("prog.hex"), Path("DATA.TXT"), Path("A.HEXX")}).status, 0);
-  EXPECT_EQ(ReadTestFileIfAny(Path("prog.KIT")), WorkedExampleKit);
-  EXPECT_EQ(ReadTestFileIfAny(Path("DATA.KIT")), WorkedExampleKit);
-  EXPECT_EQ(ReadTestFileIfAny(Path("A..KIT")), WorkedExampleKit) << "host paths have no DOS name checks";
+  EXPECT_EQ(ReadTestFileIfAny(Path("prog.KIT")), WorkedExampleKit());
+  EXPECT_EQ(ReadTestFileIfAny(Path("DATA.KIT")), WorkedExampleKit());
+  EXPECT_EQ(ReadTestFileIfAny(Path("A..KIT")), WorkedExampleKit()) << "host paths have no DOS name checks";
 }
 
 // Relative names: the test stands in the scratch directory.
@@ -55,18 +53,18 @@ class CommandLineHere : public CommandLine {
 };
 
 TEST_F(CommandLineHere, ShortNameGivesTheBareExtension) {
-  WriteTestFile("A", WorkedExampleHex);
+  WriteTestFile("A", WorkedExampleHex());
   const CommandOutcome outcome = RunHex2kit({"A"});
   EXPECT_EQ(outcome.status, 0);
   EXPECT_EQ(outcome.out, "OUTPUT IS IN THE FILE .KIT\n");
-  EXPECT_EQ(ReadTestFileIfAny(".KIT"), WorkedExampleKit);
+  EXPECT_EQ(ReadTestFileIfAny(".KIT"), WorkedExampleKit());
 }
 
 TEST_F(CommandLineHere, DoubleDashEndsTheOptions) {
-  WriteTestFile("-x.HEX", WorkedExampleHex);
+  WriteTestFile("-x.HEX", WorkedExampleHex());
   const CommandOutcome outcome = RunHex2kit({"--", "-x.HEX"});
   EXPECT_EQ(outcome.status, 0) << outcome.err;
-  EXPECT_EQ(ReadTestFileIfAny("-x.KIT"), WorkedExampleKit);
+  EXPECT_EQ(ReadTestFileIfAny("-x.KIT"), WorkedExampleKit());
 }
 
 struct Failure {
@@ -114,7 +112,7 @@ TEST_F(CommandLine, DirectoryAsTheHexFile) {
 }
 
 TEST_F(CommandLine, ReadOnlyKitFileIsNotReplaced) {
-  WriteTestFile(Path("T.HEX"), WorkedExampleHex);
+  WriteTestFile(Path("T.HEX"), WorkedExampleHex());
   WriteTestFile(Path("T.KIT"), OlderKit);
   chmod(Path("T.KIT").c_str(), 0444);
   const CommandOutcome outcome = RunHex2kit({Path("T.HEX")});
@@ -124,7 +122,7 @@ TEST_F(CommandLine, ReadOnlyKitFileIsNotReplaced) {
 }
 
 TEST_F(CommandLine, KitNameTakenByADirectory) {
-  WriteTestFile(Path("T.HEX"), WorkedExampleHex);
+  WriteTestFile(Path("T.HEX"), WorkedExampleHex());
   std::filesystem::create_directory(Path("T.KIT"));
   const CommandOutcome outcome = RunHex2kit({Path("T.HEX")});
   EXPECT_EQ(outcome.status, 1);
@@ -133,11 +131,11 @@ TEST_F(CommandLine, KitNameTakenByADirectory) {
 }
 
 TEST_F(CommandLine, KitFileGivenAsInputIsNotOverwritten) {
-  WriteTestFile(Path("T.KIT"), WorkedExampleHex);
+  WriteTestFile(Path("T.KIT"), WorkedExampleHex());
   const CommandOutcome outcome = RunHex2kit({Path("T.KIT")});
   EXPECT_EQ(outcome.status, 1);
   EXPECT_NE(outcome.err.find("own KIT file"), std::string::npos) << outcome.err;
-  EXPECT_EQ(ReadTestFileIfAny(Path("T.KIT")), WorkedExampleHex);
+  EXPECT_EQ(ReadTestFileIfAny(Path("T.KIT")), WorkedExampleHex());
 }
 
 TEST_F(CommandLine, FullDiskLeavesTheOlderKitFile) {
@@ -161,21 +159,21 @@ TEST_F(CommandLine, FullDiskLeavesTheOlderKitFile) {
 }
 
 TEST_F(CommandLine, OneBadFileAmongSeveral) {
-  WriteTestFile(Path("A.HEX"), WorkedExampleHex);
+  WriteTestFile(Path("A.HEX"), WorkedExampleHex());
   WriteTestFile(Path("C.HEX"), ":01000000AA55\r\n");
   const CommandOutcome outcome = RunHex2kit({Path("A.HEX"), Path("B.HEX"), Path("C.HEX")});
   EXPECT_EQ(outcome.status, 1);
   EXPECT_EQ(outcome.out,
             "OUTPUT IS IN THE FILE " + Path("A.KIT") + "\nOUTPUT IS IN THE FILE " + Path("C.KIT") + "\n");
   EXPECT_EQ(outcome.err, "hex2kit: " + Path("B.HEX") + ": File not found\n");
-  EXPECT_EQ(ReadTestFileIfAny(Path("A.KIT")), WorkedExampleKit);
+  EXPECT_EQ(ReadTestFileIfAny(Path("A.KIT")), WorkedExampleKit());
   EXPECT_EQ(ReadTestFileIfAny(Path("C.KIT")), "$\r\n0000: AA$");
 }
 
 TEST_F(CommandLine, BreakStopsTheRunAndLeavesNoKitFile) {
-  WriteTestFile(Path("A.HEX"), WorkedExampleHex);
+  WriteTestFile(Path("A.HEX"), WorkedExampleHex());
   WriteTestFile(Path("A.KIT"), OlderKit);
-  WriteTestFile(Path("B.HEX"), WorkedExampleHex);
+  WriteTestFile(Path("B.HEX"), WorkedExampleHex());
   RequestBreak();  // as SIGINT during the run
   const CommandOutcome outcome = RunHex2kit({Path("A.HEX"), Path("B.HEX")});
   ClearBreakRequest();
@@ -247,9 +245,9 @@ CommandOutcome RunOnStandardStreams(const ScratchDirectory& place, std::string_v
 }
 
 TEST_F(CommandLine, DashConvertsStandardInputToStandardOutput) {
-  const CommandOutcome outcome = RunOnStandardStreams(directory, WorkedExampleHex);
+  const CommandOutcome outcome = RunOnStandardStreams(directory, WorkedExampleHex());
   EXPECT_EQ(outcome.status, 0);
-  EXPECT_EQ(outcome.out, WorkedExampleKit) << "nothing else goes to standard output";
+  EXPECT_EQ(outcome.out, WorkedExampleKit()) << "nothing else goes to standard output";
   EXPECT_EQ(outcome.err, "");
 }
 
