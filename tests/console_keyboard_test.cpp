@@ -1,6 +1,8 @@
 // Keys as PollKey and WaitKey deliver them, the bell, the break key at a key
 // wait, and standard output through the console.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -8,9 +10,25 @@
 #include "console/device.h"
 #include "console/screen/screen_model.h"
 #include "console/stop/errors.h"
+#include "scratch_directory.h"
 #include "test_console.h"
 
 namespace {
+// Standard output caught in a file and read back byte for byte (the capture
+// of GoogleTest reads it back as text, which on Windows drops each CR).
+std::string StandardOutputOf(std::string_view text) {
+  ScratchDirectory place;
+  const std::string path = place / "stdout.bin";
+  const int saved = dup(STDOUT_FILENO);
+  const int capture = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  dup2(capture, STDOUT_FILENO);
+  WriteStandardOutput(text);
+  dup2(saved, STDOUT_FILENO);
+  close(capture);
+  close(saved);
+  return ReadTestFile(path);
+}
+
 class ConsoleKeyboardTest : public ::testing::Test {
  protected:
   void SetUp() override { ResetTestConsole(); }
@@ -107,9 +125,8 @@ TEST_F(ConsoleKeyboardTest, StandardOutputGoesToTheScreenWhileTheConsoleIsOpen) 
 
 TEST_F(ConsoleKeyboardTest, StandardOutputIsPlainBytesWhileTheConsoleIsClosed) {
   PlaceCursor(10, 5);
-  ::testing::internal::CaptureStdout();
-  WriteStandardOutput(std::string("File not found\r\n\0\a", 18));
-  EXPECT_EQ(::testing::internal::GetCapturedStdout(), std::string("File not found\r\n\0\a", 18));
+  const std::string bytes("File not found\r\n\0\a", 18);
+  EXPECT_EQ(StandardOutputOf(bytes), bytes);
   EXPECT_EQ(ScreenRowText(10).substr(4, 14), std::string(14, ' '));
   EXPECT_EQ(BeepCount(), 0);
 }

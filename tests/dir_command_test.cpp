@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -92,12 +91,12 @@ TEST_F(DirCommandTest, NothingMatchingWritesFileNotFoundAtTheCursor) {
 
 TEST_F(DirCommandTest, ListingFileIsMadeAfreshNeverThroughALink) {
   WriteTestFile("precious.txt", "untouched");
-  ASSERT_EQ(symlink("precious.txt", "DFL.TMP"), 0);
+  std::error_code noLink;
+  std::filesystem::create_symlink("precious.txt", "DFL.TMP", noLink);
+  if (noLink) GTEST_SKIP() << "this host makes no symbolic link here: " << noLink.message();
   WriteTestFile("A.HEX", "");
   RunShellCommand("DIR *.HEX >DFL.TMP");
-  struct stat status {};
-  ASSERT_EQ(lstat("DFL.TMP", &status), 0);
-  EXPECT_TRUE(S_ISREG(status.st_mode));
+  EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status("DFL.TMP")));
   EXPECT_EQ(ReadTestFile("precious.txt"), "untouched");
   EXPECT_EQ(EntryLines().size(), 1u);
 }

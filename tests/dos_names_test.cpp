@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <vector>
 
 #include "console/files/short_alias.h"
@@ -28,19 +29,27 @@ struct NameCase {
   int error;             // else the error number
 };
 
+// A drive prefix and names in another case, as each host has them.
+const NameCase HostCases[] = {
+#if defined(_WIN32)
+    {"C:PROG.HEX", "C:./prog.hex", 0},  // the drive's current directory
+    {"EXACT.HEX", "EXACT.HEX", 0},      // one file: the names fold case
+    {"exact.hex", "EXACT.HEX", 0},      // as the directory spells it
+#else
+    {"C:PROG.HEX", "prog.hex", 0},                                 // the drive is the one file system
+    {"d:prog.hex", "prog.hex", 0}, {"EXACT.HEX", "EXACT.HEX", 0},  // an exact match wins over another case
+    {"exact.hex", "exact.hex", 0}, {"Exact.Hex", "EXACT.HEX", 0},  // else the first in name order
+#endif
+};
+
 TEST_F(DosNames, ResolveToHostPathsOrStop) {
   const std::vector<NameCase> cases = {
       {"PROG.HEX", "prog.hex", 0},
       {"Prog.Hex", "prog.hex", 0},
-      {"C:PROG.HEX", "prog.hex", 0},  // the drive is the one file system
-      {"d:prog.hex", "prog.hex", 0},
       {"SUB\\INNER.HEX", "sub/inner.hex", 0},
       {"Sub/Inner.hex", "sub/inner.hex", 0},  // both separators
       {".\\PROG.HEX", "./prog.hex", 0},       // directory references are fine
       {"SUB\\..\\PROG.HEX", "sub/../prog.hex", 0},
-      {"EXACT.HEX", "EXACT.HEX", 0},  // an exact match wins over another case
-      {"exact.hex", "exact.hex", 0},
-      {"Exact.Hex", "EXACT.HEX", 0},  // else the first in name order
       {"VERYLONGNAME.HEX", "verylongname.hex", 0},
       {"VERYLO~1.HEX", "verylongname.hex", 0},  // the short alias
       {"NEW.KIT", "NEW.KIT", 0},                // a new file keeps the case as given
@@ -65,6 +74,10 @@ TEST_F(DosNames, ResolveToHostPathsOrStop) {
       {"C:", nullptr, ErrorNumber::BadFileName},
       {"BAD..DIR\\X.HEX", nullptr, ErrorNumber::BadFileName},
   };
+  for (const NameCase& row : HostCases) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(HostPathOf(row.name), row.hostPath);
+  }
   for (const NameCase& row : cases) {
     SCOPED_TRACE(row.name);
     std::string path;
@@ -76,9 +89,12 @@ TEST_F(DosNames, ResolveToHostPathsOrStop) {
 }
 
 TEST_F(DosNames, AbsoluteNamesWithDriveAndBackslashes) {
-  std::string dosName = "C:" + directory_.string() + "/SUB/INNER.HEX";
+  // The scratch directory has a drive of its own only where the host has drives.
+  std::string dosName = (directory_.has_root_name() ? "" : "C:") + directory_.string() + "/SUB/INNER.HEX";
   std::replace(dosName.begin(), dosName.end(), '/', '\\');
-  EXPECT_EQ(HostPathOf(dosName), (directory_ / "sub/inner.hex").string());
+  const std::filesystem::path found = HostPathOf(dosName);
+  EXPECT_EQ(found.filename(), "inner.hex");
+  EXPECT_TRUE(std::filesystem::equivalent(found, directory_ / "sub/inner.hex")) << found;
 }
 
 TEST_F(DosNames, HostNamingTakesPathsAsTheyAre) {

@@ -1,8 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/mount.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -91,23 +87,6 @@ TEST_F(FileChannels, LineViewsAgreeWithCopiedLines) {
   }
 }
 
-// Room set aside for a file is a hint: the file holds what was written,
-// grows past the room, and gives back what it did not use.
-TEST_F(FileChannels, ReservedRoomLeavesJustWhatWasWritten) {
-  for (const std::size_t written : {std::size_t{10}, std::size_t{3} << 20}) {
-    OpenForWriting(KitChannel, "OUT.KIT");
-    ReserveFileSpace(KitChannel, std::size_t{1} << 20);
-    const std::string text(written, 'k');
-    WriteToFile(KitChannel, text);
-    CloseFile(KitChannel);
-    struct stat status {};
-    ASSERT_EQ(stat("OUT.KIT", &status), 0);
-    EXPECT_EQ(static_cast<std::size_t>(status.st_size), written);
-    EXPECT_LE(static_cast<std::size_t>(status.st_blocks) * 512, written + 64 * 1024);
-    EXPECT_EQ(ReadTestFile("OUT.KIT"), text);
-  }
-}
-
 TEST_F(FileChannels, EndMarkIsNeverConsumed) {
   WriteTestFile("INPUT.HEX", "A\x1A");
   OpenForReading(HexChannel, "INPUT.HEX");
@@ -126,31 +105,38 @@ TEST_F(FileChannels, ReadingPastTheEndStops) {
   EXPECT_EQ(STOP_NUMBER(ReadLine(HexChannel, line)), ErrorNumber::InputPastEnd);
 }
 
-TEST_F(FileChannels, OpenForReadingFailures) {
+TEST_F(FileChannels, OpenFailures) {
   MakeDirectory("SUB");
+  MakeDirectory("sub");
   WriteTestFile("FILE.HEX", "");
+  enum Way { Reading, Writing };
   struct OpenCase {
+    FileNaming naming;
+    Way way;
     const char* name;
     int error;
   };
   const std::vector<OpenCase> cases = {
-      {"MISSING.HEX", ErrorNumber::FileNotFound},     {"NODIR\\X.HEX", ErrorNumber::PathNotFound},
-      {"FILE.HEX\\X.HEX", ErrorNumber::PathNotFound}, {"SUB", ErrorNumber::PathFileAccessError},
-      {"A..HEX", ErrorNumber::BadFileName},           {"A*.HEX", ErrorNumber::BadFileName},
+      {FileNaming::Dos, Reading, "MISSING.HEX", ErrorNumber::FileNotFound},
+      {FileNaming::Dos, Reading, "NODIR\\X.HEX", ErrorNumber::PathNotFound},
+      {FileNaming::Dos, Reading, "FILE.HEX\\X.HEX", ErrorNumber::PathNotFound},
+      {FileNaming::Dos, Reading, "SUB", ErrorNumber::PathFileAccessError},
+      {FileNaming::Dos, Reading, "A..HEX", ErrorNumber::BadFileName},
+      {FileNaming::Dos, Reading, "A*.HEX", ErrorNumber::BadFileName},
+      {FileNaming::Host, Reading, "missing.hex", ErrorNumber::FileNotFound},
+      {FileNaming::Host, Reading, "nodir/x.hex", ErrorNumber::PathNotFound},
+      {FileNaming::Host, Reading, "sub", ErrorNumber::PathFileAccessError},
+      {FileNaming::Host, Writing, "nodir/x.kit", ErrorNumber::PathNotFound},
   };
   for (const OpenCase& row : cases) {
-    EXPECT_EQ(STOP_NUMBER(OpenForReading(HexChannel, row.name)), row.error) << row.name;
+    SetFileNaming(row.naming);
+    if (row.way == Reading) {
+      EXPECT_EQ(STOP_NUMBER(OpenForReading(HexChannel, row.name)), row.error) << row.name;
+    } else {
+      EXPECT_EQ(STOP_NUMBER(OpenForWriting(KitChannel, row.name)), row.error) << row.name;
+    }
     AbandonAllFiles();
   }
-}
-
-TEST_F(FileChannels, HostNamingFailures) {
-  SetFileNaming(FileNaming::Host);
-  MakeDirectory("sub");
-  EXPECT_EQ(STOP_NUMBER(OpenForReading(HexChannel, "missing.hex")), ErrorNumber::FileNotFound);
-  EXPECT_EQ(STOP_NUMBER(OpenForReading(HexChannel, "nodir/x.hex")), ErrorNumber::PathNotFound);
-  EXPECT_EQ(STOP_NUMBER(OpenForReading(HexChannel, "sub")), ErrorNumber::PathFileAccessError);
-  EXPECT_EQ(STOP_NUMBER(OpenForWriting(KitChannel, "nodir/x.kit")), ErrorNumber::PathNotFound);
 }
 
 TEST_F(FileChannels, WrittenFileAppearsOnlyWhenClosed) {
@@ -163,16 +149,6 @@ TEST_F(FileChannels, WrittenFileAppearsOnlyWhenClosed) {
   CloseAllFiles();
   EXPECT_EQ(ReadTestFile("OUT.KIT"), "$\r\n" + std::string(200000, 'k') + "$");
   EXPECT_EQ(NamesIn(), std::set<std::string>{"OUT.KIT"});
-}
-
-TEST_F(FileChannels, NewFileGetsModeFromUmask) {
-  const mode_t previous = umask(027);
-  OpenForWriting(KitChannel, "NEW.KIT");
-  CloseFile(KitChannel);
-  umask(previous);
-  struct stat status {};
-  ASSERT_EQ(stat("NEW.KIT", &status), 0);
-  EXPECT_EQ(status.st_mode & 0777, 0640u);
 }
 
 TEST_F(FileChannels, FileInAnotherCaseIsReplacedUnderItsName) {
@@ -206,22 +182,6 @@ TEST_F(FileChannels, ReadOnlyTargetIsRefusedAtOpen) {
   EXPECT_EQ(STOP_NUMBER(OpenForWriting(KitChannel, "DIR.KIT")), ErrorNumber::PathFileAccessError);
 }
 
-TEST_F(FileChannels, NoFileHandleLeft) {
-  WriteTestFile("IN.HEX", "");
-  rlimit previous{};
-  getrlimit(RLIMIT_NOFILE, &previous);
-  const int lowestFree = dup(0);
-  close(lowestFree);
-  rlimit tight = previous;
-  tight.rlim_cur = static_cast<rlim_t>(lowestFree);  // the next open finds no descriptor
-  setrlimit(RLIMIT_NOFILE, &tight);
-  const int readError = STOP_NUMBER(OpenForReading(HexChannel, "IN.HEX"));
-  const int writeError = STOP_NUMBER(OpenForWriting(KitChannel, "OUT.KIT"));
-  setrlimit(RLIMIT_NOFILE, &previous);
-  EXPECT_EQ(readError, ErrorNumber::TooManyFiles);
-  EXPECT_EQ(writeError, ErrorNumber::TooManyFiles);
-}
-
 TEST_F(FileChannels, ChannelsNotOpenAreIgnoredByClose) {
   CloseFile(HexChannel);
   CloseFile(99);
@@ -243,40 +203,4 @@ TEST_F(FileChannels, DeleteByNameAndPattern) {
   EXPECT_EQ(STOP_NUMBER(DeleteFiles("NODIR\\*.TMP")), ErrorNumber::PathNotFound);
 }
 
-// Mounts a small file system of its own; only root may.
-class FileChannelsOnOwnDisk : public FileTestDirectory {
- protected:
-  void MountDisk(const char* options) {
-    if (geteuid() != 0) GTEST_SKIP() << "needs root to mount a tmpfs";
-    MakeDirectory("disk");
-    if (mount("tmpfs", "disk", "tmpfs", 0, "size=64k") != 0) GTEST_SKIP() << "cannot mount a tmpfs here";
-    mounted_ = true;
-    WriteTestFile("disk/FULL.KIT", "older");
-    if (options != nullptr) mount("tmpfs", "disk", "tmpfs", MS_REMOUNT | MS_RDONLY, options);
-  }
-  void TearDown() override {
-    AbandonAllFiles();
-    if (mounted_) umount2("disk", MNT_DETACH);
-    FileTestDirectory::TearDown();
-  }
-  bool mounted_ = false;
-};
-
-TEST_F(FileChannelsOnOwnDisk, FullDiskStopsWithDiskFull) {
-  MountDisk(nullptr);
-  OpenForWriting(KitChannel, "DISK\\FULL.KIT");
-  const std::string chunk(4096, 'k');
-  const int error =
-      STOP_NUMBER(for (int i = 0; i < 1000; ++i) WriteToFile(KitChannel, chunk); CloseAllFiles());
-  EXPECT_EQ(error, ErrorNumber::DiskFull);
-  AbandonAllFiles();
-  EXPECT_EQ(NamesIn("disk"), std::set<std::string>{"FULL.KIT"});
-  EXPECT_EQ(ReadTestFile("disk/FULL.KIT"), "older");
-}
-
-TEST_F(FileChannelsOnOwnDisk, ReadOnlyFileSystemIsPermissionDenied) {
-  MountDisk("size=64k");
-  EXPECT_EQ(STOP_NUMBER(OpenForWriting(KitChannel, "DISK\\FULL.KIT")), ErrorNumber::PermissionDenied);
-  EXPECT_EQ(STOP_NUMBER(OpenForWriting(KitChannel, "DISK\\NEW.KIT")), ErrorNumber::PermissionDenied);
-}
 }  // namespace

@@ -4,7 +4,7 @@
 # runs after it, also by runs in parallel.
 # Usage: tools/wine_run.sh PREFIX PROGRAM.exe [ARGUMENT...]
 set -euo pipefail
-prefix=${1:?usage: wine_run.sh PREFIX PROGRAM [ARGUMENT...]}
+prefix=$(realpath -m "${1:?usage: wine_run.sh PREFIX PROGRAM [ARGUMENT...]}")
 shift
 wine=${HEX2KIT_WINE64:-/usr/lib/wine/wine64}
 export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="

@@ -52,6 +52,10 @@ void AbandonAllFiles();
 // else; safe in a signal handler that is about to end the process.
 void RemoveTemporaryFiles();
 
+// Standard input, output and error carry their bytes as they are, with no
+// line ends translated (the C library of Windows would).
+void UseExactStandardStreams();
+
 // True when both host paths name one existing file.
 bool IsSameHostFile(const std::string& first, const std::string& second);
 

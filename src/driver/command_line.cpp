@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console/system.h"
 #include "driver/command_convert.h"
 #include "driver/command_options.h"
 #include "driver/command_output.h"
@@ -40,6 +41,7 @@ int Convert(const CommandOptions& options) {
 }  // namespace
 
 int RunCommandLine(int argc, char** argv) {
+  UseExactStandardStreams();
   if (argc <= 1) {
     PrintError("hex2kit: the screen needs a terminal; give a FILE to convert, or see hex2kit --help\n");
     return 2;

@@ -2,11 +2,11 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <random>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -19,9 +19,7 @@ class ScratchDirectory {
   enum Entry { StayOutside, EnterIt };
 
   explicit ScratchDirectory(Entry entry = StayOutside) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "hex2kit-test-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed";
-    path_ = pattern;
+    path_ = FreshDirectory();
     if (entry == EnterIt) {
       previous_ = std::filesystem::current_path();
       std::filesystem::current_path(path_);
@@ -41,6 +39,19 @@ class ScratchDirectory {
   const std::filesystem::path& path() const { return path_; }
 
  private:
+  // A new directory of a random name, as mkdtemp makes, on every host.
+  static std::filesystem::path FreshDirectory() {
+    static std::mt19937_64 names{std::random_device{}()};
+    const std::filesystem::path place = std::filesystem::temp_directory_path();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      std::filesystem::path path = place / ("hex2kit-test-" + std::to_string(names()));
+      std::error_code error;
+      if (std::filesystem::create_directory(path, error)) return path;
+    }
+    ADD_FAILURE() << "no scratch directory could be made in " << place;
+    return place;
+  }
+
   std::filesystem::path path_;
   std::filesystem::path previous_;
 };

@@ -107,4 +107,6 @@ std::tm LocalTimeOf(std::time_t when) {
   return local;
 }
 
+void UseExactStandardStreams() {}
+
 unsigned long HostProcessNumber() { return static_cast<unsigned long>(getpid()); }

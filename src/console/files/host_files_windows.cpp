@@ -231,4 +231,8 @@ std::tm LocalTimeOf(std::time_t when) {
   return local;
 }
 
+void UseExactStandardStreams() {
+  for (int stream = 0; stream <= 2; ++stream) _setmode(stream, _O_BINARY);
+}
+
 unsigned long HostProcessNumber() { return GetCurrentProcessId(); }

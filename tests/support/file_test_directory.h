@@ -17,7 +17,8 @@ inline void MakeDirectory(const std::string& path) { std::filesystem::create_dir
 // The names in a directory of the test, so a test sees stray files.
 inline std::set<std::string> NamesIn(const std::string& path = ".") {
   std::set<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(path)) names.insert(entry.path().filename());
+  for (const auto& entry : std::filesystem::directory_iterator(path))
+    names.insert(entry.path().filename().string());
   return names;
 }
 

@@ -1,0 +1,23 @@
+# hex2kit.exe in the Windows console of wine64, in a tmux pane: the scripts
+# of tests/e2e that hold for the Windows console as for a terminal, run on
+# the cross-built program in the build's own wine prefix. lib.sh sees the
+# .exe and starts it under wine.
+find_program(HEX2KIT_TMUX tmux)
+set(hex2kit_wine64 /usr/lib/wine/wine64)
+if(NOT HEX2KIT_TMUX OR NOT EXISTS ${hex2kit_wine64})
+  message(STATUS "tmux or wine64 missing: the Windows console is not tested end to end")
+  return()
+endif()
+
+set(hex2kit_windows_e2e_scripts
+    screen_golden
+    terminal_golden
+    program_pick_echo_off
+    program_echo_on
+    program_missing_file
+    program_typed_subdir)
+foreach(name ${hex2kit_windows_e2e_scripts})
+  add_test(NAME e2e.wine.${name} COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/${name}_test.sh $<TARGET_FILE:hex2kit>)
+  set_tests_properties(e2e.wine.${name} PROPERTIES LABELS e2e TIMEOUT 300 ENVIRONMENT
+                       "HEX2KIT_WINE64=${hex2kit_wine64};E2E_WINEPREFIX=${CMAKE_BINARY_DIR}/wine")
+endforeach()
