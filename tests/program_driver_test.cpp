@@ -104,7 +104,7 @@ TEST_F(ProgramDriverTest, StopWaitsForAKeyUnderItsMessage) {
 }
 
 TEST_F(ProgramDriverTest, BreakAtTheEchoQuestionWaitsForAKey) {
-  WriteTestFile("A.HEX", SampleHex);
+  WriteTestFile("A.HEX", WorkedExampleHex());
   QueueKeys({EnterKey, PcKey::BreakKey()});
   EXPECT_THROW(RunInteractive(), KeyScriptExhausted);
   EXPECT_TRUE(MatchesGolden("break_at_question"));

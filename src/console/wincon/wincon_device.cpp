@@ -133,6 +133,7 @@ void OpenConsoleDevice() {
   if (!RecordConsoleState(input, output)) return;
   InstallConsoleControl();
   ChangeConsoleModes();
+  StartConsoleInput();
   ClearWindow();
   Console.open = true;
   ShowScreen(ShowWhen::Now);

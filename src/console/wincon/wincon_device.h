@@ -40,6 +40,14 @@ void ShowConsoleCursor(bool shown);
 // only the first call after ChangeConsoleModes acts.
 void PutConsoleBack();
 
+// ---- Keys (wincon_keys.cpp) ----------------------------------------------
+
+// Asks the console for its input once, before anything is drawn. A console
+// host that reads a terminal (as wine's does) takes the terminal out of
+// its line mode only at the first request for input; keys typed while the
+// first screen is up would otherwise be echoed onto it by the terminal.
+void StartConsoleInput();
+
 // ---- The control handler and the other ways out (wincon_control.cpp) ----
 
 void InstallConsoleControl();

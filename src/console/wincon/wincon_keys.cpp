@@ -82,6 +82,12 @@ bool TakeBreakRequest(PcKey& key) {
 
 }  // namespace
 
+void StartConsoleInput() {
+  WaitForSingleObject(Console.input, 0);
+  DWORD waiting = 0;
+  GetNumberOfConsoleInputEvents(Console.input, &waiting);
+}
+
 PcKey ReadDeviceKey(KeyWait wait) {
   // Every key wait shows the model exactly.
   ShowScreen(ShowWhen::Now);
