@@ -29,6 +29,8 @@ void WriteHighlighted(int row, int column, std::string_view text) {
   SetNormalColour();
 }
 
+void ScrollEchoWindow() { ScrollWindowUp(5, 3, 21, 65, NormalAttribute); }
+
 void BlankQuestionRow(LineEndChoice lineEnd) {
   PlaceCursor(QuestionRow, TextColumn);
   WriteText(std::string(60, ' '), lineEnd);
@@ -85,8 +87,6 @@ void EchoRecord(std::string_view addressField) {
   WriteText(addressField, NoLineEnd);
   WriteText(": ", NoLineEnd);
 }
-
-void ScrollEchoWindow() { ScrollWindowUp(5, 3, 21, 65, NormalAttribute); }
 
 void FinishConversion() {
   CloseKitLine("$");
