@@ -85,7 +85,7 @@ compare "all files in one run" "${inputs[@]}"
 compare "a missing file" missing.hex
 stdin=$work/in/worked_example.hex compare "standard input" -
 compare "-o" -o out.kit worked_example.hex
-compare "--help" --help
+# --help differs on purpose: on Windows it also shows the manual page.
 compare "--version" --version
 compare "an unknown option" --bogus
 if "$linux" --check "$work/in/worked_example.hex" >/dev/null 2>&1; then
