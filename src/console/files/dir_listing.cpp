@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "console/ascii_case.h"
 #include "console/files/dos_names.h"
 #include "console/files/host_files.h"
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "console/ascii_case.h"
 #include "console/files/host_errors.h"
 #include "console/files/host_files.h"
 
