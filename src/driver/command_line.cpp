@@ -9,6 +9,7 @@
 #include "driver/command_convert.h"
 #include "driver/command_options.h"
 #include "driver/command_output.h"
+#include "driver/manual_text.h"
 
 namespace {
 constexpr std::string_view UsageText =
@@ -51,6 +52,7 @@ int RunCommandLine(int argc, char** argv) {
   switch (options.mode) {
     case CommandMode::Help:
       PrintOut(UsageText);
+      if (!ManualText.empty()) PrintOut(std::string("\n").append(ManualText));
       return 0;
     case CommandMode::Version:
       PrintOut("hex2kit " HEX2KIT_VERSION "\n");

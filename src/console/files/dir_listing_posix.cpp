@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "console/ascii_case.h"
 #include "console/files/dir_listing.h"
-#include "console/files/short_alias.h"
 
 std::string DosFormOfDirectory(const std::string& hostDirectory) {
   char* resolved = realpath(hostDirectory.c_str(), nullptr);

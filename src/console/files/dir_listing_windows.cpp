@@ -1,9 +1,9 @@
 // The directory and the free space of a listing on Windows.
 #include <algorithm>
 
+#include "console/ascii_case.h"
 #include "console/files/dir_listing.h"
 #include "console/files/host_text_windows.h"
-#include "console/files/short_alias.h"
 
 // The full path with its own drive letter: "D:\WORK\SUB".
 std::string DosFormOfDirectory(const std::string& hostDirectory) {

@@ -1,4 +1,5 @@
 // Reading lines from a channel through its buffer.
+
 #include <algorithm>
 #include <cerrno>
 

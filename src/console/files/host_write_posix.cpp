@@ -1,8 +1,8 @@
-#include "console/files/host_write.h"
-
 #include <unistd.h>
 
 #include <cerrno>
+
+#include "console/files/host_write.h"
 
 int WriteAllToDescriptor(int descriptor, const char* bytes, std::size_t count) {
   while (count > 0) {
