@@ -95,8 +95,9 @@ stty -g >"$E2E_RUN/stty.before"
 echo \$\$ >"$E2E_RUN/shell"
 E2E_RUN="$E2E_RUN" ${E2E_LAUNCH:-} $E2E_RUNNER "$E2E_PROGRAM"
 status=\$?
-date +%s.%N >"$E2E_RUN/ended"
 stty -g >"$E2E_RUN/stty.after"
+stty -echo  # a key sent as the program ended leaves no mark on the screen
+date +%s.%N >"$E2E_RUN/ended"
 echo \$status >"$E2E_RUN/status"
 exec sleep 600
 WRAPPER
@@ -135,14 +136,37 @@ e2e_wait_for() {
   done
 }
 
-# Waits for hex2kit to end, answering a "Hit any key" wait on the way.
+# Polls up to half a second for the end; false while hex2kit still runs.
+e2e_ended_soon() {
+  local tries
+  for tries in {1..10}; do
+    [ -s "$E2E_RUN/status" ] && return 0
+    sleep 0.05
+  done
+  return 1
+}
+
+# Waits for hex2kit to end, answering a "Hit any key" wait on the way. A
+# key sent within the short pause before that wait is dropped as typed
+# ahead, so it is sent again, every half second, until the program ends.
 e2e_wait_end() {
   local end=$((SECONDS + E2E_DEADLINE))
   until [ -s "$E2E_RUN/status" ]; do
     [ $SECONDS -lt $end ] || e2e_fail "hex2kit did not end within ${E2E_DEADLINE}s"
-    if e2e_capture | grep -qF "Hit any key"; then e2e_keys Space; fi
+    if e2e_capture | grep -qF "Hit any key"; then
+      e2e_keys Space
+      e2e_ended_soon && return
+    fi
     sleep 0.05
   done
+}
+
+# Answers "Hit any key to return to system", shown while hex2kit still
+# runs, and waits for the end.
+e2e_answer_key_wait() {
+  e2e_wait_for "Hit any key to return to system"
+  [ ! -s "$E2E_RUN/status" ] || e2e_fail "ended before the key was pressed"
+  e2e_wait_end
 }
 
 e2e_status() { cat "$E2E_RUN/status"; }
@@ -171,6 +195,14 @@ e2e_expect_row() {
 e2e_expect_terminal_restored() {
   cmp -s "$E2E_RUN/stty.before" "$E2E_RUN/stty.after" ||
     e2e_fail "terminal settings changed: $(cat "$E2E_RUN/stty.before") -> $(cat "$E2E_RUN/stty.after")"
+}
+
+# After the end: the cursor shown, at column 1 of the row under the frame
+# (row 25), where the shell's prompt is to come.
+e2e_expect_cursor_under_frame() {
+  local cursor
+  cursor=$(e2e_tmux display-message -p -t e2e '#{cursor_flag} #{cursor_y} #{cursor_x}')
+  [ "$cursor" = "1 24 0" ] || e2e_fail "cursor (shown, row, column from 0) is $cursor, expected 1 24 0"
 }
 
 # Compares the screen with tests/golden/NAME.screen cell by cell, and the

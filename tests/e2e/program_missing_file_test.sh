@@ -9,9 +9,7 @@ e2e_wait_for "ENTER THE FILE NAME WITH .HEX EXTENSION="
 e2e_keys -l 'NOPE'
 e2e_keys Enter
 e2e_wait_for "File not found in module TRALUP   at address "
-e2e_wait_for "Hit any key to return to system"
-[ ! -s "$E2E_RUN/status" ] || e2e_fail "ended before the key was pressed"
-e2e_wait_end
+e2e_answer_key_wait
 
 e2e_expect_status 1
 e2e_expect_terminal_restored

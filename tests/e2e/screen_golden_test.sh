@@ -47,7 +47,7 @@ typed_name_refused() {
   e2e_keys Enter
   e2e_wait_golden typed_refused
   e2e_keys C-c
-  e2e_wait_end
+  e2e_answer_key_wait
   e2e_expect_status 1
 }
 
@@ -58,9 +58,7 @@ run_time_stop() {
   e2e_keys -l 'NOPE'
   e2e_keys Enter
   e2e_wait_golden stop_file_not_found
-  [ ! -s "$E2E_RUN/status" ] || e2e_fail "ended before the key was pressed"
-  e2e_keys Space
-  e2e_wait_end
+  e2e_answer_key_wait
   e2e_expect_status 1
 }
 
@@ -72,9 +70,7 @@ break_at_question() {
   e2e_wait_for "(Y/N)="
   e2e_keys C-c
   e2e_wait_golden break_at_question
-  [ ! -s "$E2E_RUN/status" ] || e2e_fail "ended before the key was pressed"
-  e2e_keys Space
-  e2e_wait_end
+  e2e_answer_key_wait
   e2e_expect_status 1
   [ "$(cat "$E2E_DIR/A.KIT")" = OLD ] || e2e_fail "the older A.KIT changed"
   local left
@@ -85,6 +81,7 @@ break_at_question() {
 for way in echo_off echo_on typed_name_refused run_time_stop break_at_question; do
   $way
   e2e_expect_terminal_restored
+  e2e_expect_cursor_under_frame
   echo "ok: $way"
 done
 echo "PASS"
