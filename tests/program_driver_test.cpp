@@ -3,10 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 #include "console/system.h"
 #include "driver_test_support.h"
+#include "file_test_directory.h"
 #include "golden.h"
 #include "select/hex_listing.h"
 #include "state/program_state.h"
@@ -136,6 +141,82 @@ TEST_F(ProgramDriverTest, KitNameIsTheHexNameLessFourCharacters) {
     EXPECT_EQ(Program.PendingText, "$ ");
     CloseAllFiles();
   }
+}
+
+// The host-name hint on row 21, columns 3-68, with its colour.
+void ExpectHint(const std::string& text) {
+  std::string padded = text;
+  padded.resize(66, ' ');
+  EXPECT_EQ(ScreenCells(21, 3, 68), padded);
+  for (int column = 3; column <= 68; ++column) EXPECT_EQ(ReadScreenAttribute(21, column), NormalAttribute);
+}
+
+TEST_F(ProgramDriverTest, HostNameShownWhileTheBarIsOnAnAlias) {
+  WriteTestFile("avr-blink328.hex", SampleHex);
+  WriteTestFile("avr-blink328-eeprom.hex", OtherHex);
+  WriteTestFile("PLAIN.HEX", SampleHex);
+  const std::vector<std::pair<std::vector<PcKey>, std::string>> steps = {
+      {{}, "avr-blink328-eeprom.hex"},
+      {{DownKey}, "avr-blink328.hex"},
+      {{DownKey, DownKey}, ""},  // a plain entry shows nothing
+      {{DownKey, DownKey, UpKey}, "avr-blink328.hex"},
+  };
+  for (const auto& [keys, hint] : steps) {
+    ResetTestConsole();
+    ResetProgramState();
+    for (PcKey key : keys) QueueKey(key);
+    EXPECT_THROW(RunInteractive(), KeyScriptExhausted);
+    ExpectHint(hint);
+  }
+}
+
+TEST_F(ProgramDriverTest, AliasGivesTheKitFileOfItsHostName) {
+  WriteTestFile("avr-blink328.hex", SampleHex);
+  WriteTestFile("avr-blink328-eeprom.hex", OtherHex);
+  QueueKeys({DownKey, EnterKey, PcKey::Ordinary('n')});
+  const int status = RunInteractive();
+  ExpectNormalEnd(status, "avr-blink328.KIT");
+  EXPECT_EQ(Program.HexFileName, "AVR-BL~2.HEX");
+  EXPECT_EQ(ReadTestFile("avr-blink328.KIT"), SampleKit);
+  EXPECT_EQ(NamesIn(),
+            (std::set<std::string>{"avr-blink328.hex", "avr-blink328-eeprom.hex", "avr-blink328.KIT"}));
+  ExpectHint("");  // cleared when the choice was made
+}
+
+// Long host names are shown as far as column 68, and no byte of a name
+// acts on the screen.
+TEST_F(ProgramDriverTest, HintIsCutAndShowsNoControlCharacters) {
+  const std::string longName = "a-name-much-longer-than-the-work-panel-is-wide-so-it-is-cut-at-column-68.hex";
+  WriteTestFile(longName, SampleHex);
+  WriteTestFile("b\nline\x0C\xC3\xA9.hex", SampleHex);
+  EXPECT_THROW(RunInteractive(), KeyScriptExhausted);
+  ExpectHint(longName.substr(0, 66));
+  EXPECT_EQ(ScreenCells(21, 69, 70), std::string(" ") + static_cast<char>(186));
+  ResetTestConsole();
+  ResetProgramState();
+  QueueKey(DownKey);
+  EXPECT_THROW(RunInteractive(), KeyScriptExhausted);
+  ExpectHint("b?line?\x82.hex");  // e acute is 82h in code page 437
+}
+
+TEST_F(ProgramDriverTest, CaseTwinsEachConvertTheirOwnFile) {
+  WriteTestFile("PROG.HEX", SampleHex);
+  WriteTestFile("prog.hex", OtherHex);
+  const std::vector<std::tuple<std::vector<PcKey>, std::string, std::string_view>> runs = {
+      {{EnterKey, PcKey::Ordinary('n')}, "PROG.KIT", SampleKit},
+      {{DownKey, EnterKey, PcKey::Ordinary('n')}, "prog.KIT", "$\r\n0020: 41$"},
+      {{EnterKey, PcKey::Ordinary('n')}, "PROG.KIT", SampleKit},  // again, after the twin's
+  };
+  for (const auto& [keys, kitName, kitBytes] : runs) {
+    ResetTestConsole();
+    ResetProgramState();
+    for (PcKey key : keys) QueueKey(key);
+    const int status = RunInteractive();
+    ExpectNormalEnd(status, kitName);
+    EXPECT_EQ(ReadTestFile(kitName), kitBytes) << kitName;
+  }
+  EXPECT_EQ(NamesIn(), (std::set<std::string>{"PROG.HEX", "prog.hex", "PROG.KIT", "prog.KIT"}));
+  EXPECT_EQ(ReadTestFile("prog.KIT"), "$\r\n0020: 41$");
 }
 
 }  // namespace

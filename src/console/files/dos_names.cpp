@@ -11,6 +11,11 @@
 #include "console/files/host_errors.h"
 
 namespace {
+struct FoundComponent {
+  std::string name;
+  bool throughAlias = false;
+};
+
 constexpr std::uint16_t BadNameAddress = 0x2040;
 constexpr std::uint16_t MissingDirectoryAddress = 0x2041;
 constexpr std::uint16_t UnreachableDirectoryAddress = 0x2042;
@@ -58,17 +63,54 @@ std::vector<std::string_view> SplitComponents(std::string_view path) {
   return components;
 }
 
-std::string FoundName(const std::string& directory, std::string_view component) {
+// A short name made up for the entry, not its own name upper-cased.
+bool IsAlias(const DirectoryEntry& entry) { return entry.shortName != UpperCased(entry.hostName); }
+
+// The part of a name before its extension (from its last ".", when that is
+// not the first character).
+std::string_view BaseOf(std::string_view name) {
+  const std::size_t dot = name.rfind('.');
+  return dot == std::string_view::npos || dot == 0 ? name : name.substr(0, dot);
+}
+
+// True when the entries spell the base of `name` in more than one way, as
+// case twins do (PROG.HEX and prog.hex): each spelling is then a file family
+// of its own.
+bool BaseSpelledSeveralWays(const std::vector<DirectoryEntry>& entries, std::string_view name) {
+  const std::string wanted = UpperCased(BaseOf(name));
+  std::string_view first;
+  for (const DirectoryEntry& entry : entries) {
+    const std::string_view base = BaseOf(entry.hostName);
+    if (UpperCased(base) != wanted) continue;
+    if (first.data() == nullptr) first = base;
+    if (base != first) return true;
+  }
+  return false;
+}
+
+FoundComponent FoundName(const std::string& directory, std::string_view component, NameUse use) {
   struct stat status {};
   if (IsDirectoryReference(component) || lstat(JoinPath(directory, component).c_str(), &status) == 0)
-    return std::string(component);
+    return {std::string(component), false};
   const std::string wanted = UpperCased(component);
   const std::vector<DirectoryEntry> entries = ReadDirectoryEntries(directory.empty() ? "." : directory);
+  // A new file that differs only in case from an existing one replaces it,
+  // unless that one belongs to a case twin's family.
+  const bool caseMatches = use == NameUse::Existing || !BaseSpelledSeveralWays(entries, component);
   for (const DirectoryEntry& entry : entries)
-    if (UpperCased(entry.hostName) == wanted) return entry.hostName;
+    if (caseMatches && UpperCased(entry.hostName) == wanted) return {entry.hostName, false};
   for (const DirectoryEntry& entry : entries)
-    if (entry.shortName == wanted) return entry.hostName;
-  return std::string(component);
+    if (IsAlias(entry) && entry.shortName == wanted) return {entry.hostName, true};
+  return {std::string(component), false};
+}
+
+// A KIT name formed from the host name of a file reached through an alias
+// is a host name: the DOS name checks do not apply to it.
+bool IsKitNameOfAliasedFile(const std::string& directory, std::string_view component) {
+  for (const DirectoryEntry& entry : ReadDirectoryEntries(directory.empty() ? "." : directory))
+    if (IsAlias(entry) && KitNameOfHostName(entry.hostName) == component)
+      return true;
+  return false;
 }
 
 void RequireDirectory(const std::string& path) {
@@ -80,17 +122,25 @@ void RequireDirectory(const std::string& path) {
   if (!S_ISDIR(status.st_mode)) RaiseError(ErrorNumber::PathNotFound, MissingDirectoryAddress);
 }
 
-std::string DosHostPath(std::string_view name) {
+ResolvedName DosHostPath(std::string_view name, NameUse use) {
   const std::string_view path = WithoutDrive(name);
   if (path.empty()) RaiseError(ErrorNumber::BadFileName, BadNameAddress);
   const std::vector<std::string_view> components = SplitComponents(path);
-  if (std::ranges::any_of(components, IsBadComponent)) RaiseError(ErrorNumber::BadFileName, BadNameAddress);
-  std::string host = IsSeparator(path.front()) ? "/" : "";
-  for (std::size_t i = 0; i < components.size(); ++i) {
-    host = JoinPath(host, FoundName(host, components[i]));
-    if (i + 1 < components.size()) RequireDirectory(host);
+  if (components.empty()) return {"/", false};  // separators alone: the root
+  if (std::any_of(components.begin(), components.end() - 1, IsBadComponent))
+    RaiseError(ErrorNumber::BadFileName, BadNameAddress);
+  ResolvedName resolved{IsSeparator(path.front()) ? "/" : "", false};
+  for (std::size_t i = 0; i + 1 < components.size(); ++i) {
+    resolved.hostPath = JoinPath(resolved.hostPath, FoundName(resolved.hostPath, components[i], use).name);
+    RequireDirectory(resolved.hostPath);
   }
-  return host;
+  const std::string_view last = components.back();
+  if (IsBadComponent(last) && !(use == NameUse::NewFile && IsKitNameOfAliasedFile(resolved.hostPath, last)))
+    RaiseError(ErrorNumber::BadFileName, BadNameAddress);
+  const FoundComponent found = FoundName(resolved.hostPath, last, use);
+  resolved.hostPath = JoinPath(resolved.hostPath, found.name);
+  resolved.throughAlias = found.throughAlias;
+  return resolved;
 }
 
 // Where the directory part of a name ends: after its last separator.
@@ -129,10 +179,18 @@ std::string JoinPath(std::string_view directory, std::string_view name) {
   return path.append(name);
 }
 
-std::string HostPathOf(std::string_view name) {
-  if (Naming == FileNaming::Host) return std::string(name);
-  std::string host = DosHostPath(name);
-  return host.empty() ? "." : host;
+ResolvedName ResolveName(std::string_view name, NameUse use) {
+  if (Naming == FileNaming::Host) return {std::string(name), false};
+  return DosHostPath(name, use);
+}
+
+std::string HostPathOf(std::string_view name, NameUse use) { return ResolveName(name, use).hostPath; }
+
+std::string KitNameOfHostName(std::string_view hostName) {
+  std::string kitName(hostName);
+  if (hostName.size() > 4 && UpperCased(hostName.substr(hostName.size() - 4)) == ".HEX")
+    kitName.resize(hostName.size() - 4);
+  return kitName + ".KIT";
 }
 
 bool HasWildcard(std::string_view name) { return name.find_first_of("*?") != std::string_view::npos; }
