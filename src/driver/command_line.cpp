@@ -51,8 +51,7 @@ std::string_view ScreenUnavailableReason() {
     return "the screen needs a terminal; give a FILE to convert, or see hex2kit --help";
   const char* terminal = std::getenv("TERM");
   if (terminal != nullptr && std::string_view(terminal) == "dumb")
-    return "the screen needs a terminal that can move its cursor (TERM is dumb); give a FILE to "
-           "convert, or see hex2kit --help";
+    return "TERM=dumb cannot show the screen; give a FILE, or see hex2kit --help";
   return {};
 }
 
