@@ -144,6 +144,22 @@ TEST_F(AliasedNames, TwinsWriteKitFilesOfTheirOwn) {
   EXPECT_EQ(ReadTestFile("prog.KIT"), "prog.KIT");
 }
 
+// a.hexx.hex with ".hex" replaced would meet a.hexx with ".KIT" added.
+TEST_F(AliasedNames, NoTwoAliasedFilesShareAKitName) {
+  WriteTestFile("rom.hexx", "");
+  WriteTestFile("rom.hexx.hex", "");
+  EXPECT_EQ(AliasedHostName("ROM~1.HEX"), "rom.hexx");
+  EXPECT_EQ(KitNameThroughAlias("ROM~1.HEX"), "rom.hexx.KIT");
+  EXPECT_EQ(AliasedHostName("ROMHEX~1.HEX"), "rom.hexx.hex");
+  EXPECT_EQ(KitNameThroughAlias("ROMHEX~1.HEX"), "rom.hexx.hex.KIT");
+  for (const char* alias : {"ROM~1.HEX", "ROMHEX~1.HEX"}) {
+    OpenForWriting(KitChannel, KitNameThroughAlias(alias));
+    CloseFile(KitChannel);
+  }
+  EXPECT_TRUE(std::filesystem::exists("rom.hexx.KIT"));
+  EXPECT_TRUE(std::filesystem::exists("rom.hexx.hex.KIT"));
+}
+
 TEST_F(AliasedNames, KitNameFromAHostNameSkipsTheDosChecks) {
   OpenForWriting(KitChannel, KitNameThroughAlias("FIRMWA~1.HEX"));
   CloseFile(KitChannel);

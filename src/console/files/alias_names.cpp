@@ -2,8 +2,10 @@
 // name of a file picked or typed through an alias.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/files/dos_names.h"
+#include "console/files/host_errors.h"
 #include "console/system.h"
 
 namespace {
@@ -19,19 +21,26 @@ std::string_view LastComponentOf(std::string_view path) {
   const std::size_t separator = path.rfind('/');
   return separator == std::string_view::npos ? path : path.substr(separator + 1);
 }
+
+// The host path of the file `name` reaches through a short alias; "" when
+// it is no alias or cannot be looked up.
+std::string AliasedHostPath(std::string_view name) {
+  try {
+    const ResolvedName resolved = ResolveName(name, NameUse::Existing);
+    return resolved.throughAlias ? resolved.hostPath : std::string();
+  } catch (const RunTimeError&) {
+    return {};
+  }
+}
 }  // namespace
 
 std::string AliasedHostName(std::string_view name) {
-  try {
-    const ResolvedName resolved = ResolveName(name, NameUse::Existing);
-    return resolved.throughAlias ? std::string(LastComponentOf(resolved.hostPath)) : std::string();
-  } catch (const RunTimeError&) {
-    return {};  // a name that cannot be looked up is no alias
-  }
+  return std::string(LastComponentOf(AliasedHostPath(name)));
 }
 
 std::string KitNameThroughAlias(std::string_view name) {
-  const std::string hostName = AliasedHostName(name);
-  if (hostName.empty()) return {};
-  return std::string(DirectoryPartOf(name)) + KitNameOfHostName(hostName);
+  const std::string hostPath = AliasedHostPath(name);
+  if (hostPath.empty()) return {};
+  const std::vector<DirectoryEntry> entries = ReadDirectoryEntries(std::string(DirectoryOfPath(hostPath)));
+  return std::string(DirectoryPartOf(name)) + KitNameOfAliasedFile(LastComponentOf(hostPath), entries);
 }

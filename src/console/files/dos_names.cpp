@@ -63,6 +63,10 @@ std::vector<std::string_view> SplitComponents(std::string_view path) {
   return components;
 }
 
+bool EndsInHex(std::string_view name) {
+  return name.size() > 4 && UpperCased(name.substr(name.size() - 4)) == ".HEX";
+}
+
 // A short name made up for the entry, not its own name upper-cased.
 bool IsAlias(const DirectoryEntry& entry) { return entry.shortName != UpperCased(entry.hostName); }
 
@@ -108,7 +112,8 @@ FoundComponent FoundName(const std::string& directory, std::string_view componen
 // is a host name: the DOS name checks do not apply to it.
 bool IsKitNameOfAliasedFile(const std::string& directory, std::string_view component) {
   for (const DirectoryEntry& entry : ReadDirectoryEntries(directory.empty() ? "." : directory))
-    if (IsAlias(entry) && KitNameOfHostName(entry.hostName) == component)
+    if (IsAlias(entry) &&
+        (KitNameOfHostName(entry.hostName) == component || entry.hostName + ".KIT" == component))
       return true;
   return false;
 }
@@ -188,9 +193,20 @@ std::string HostPathOf(std::string_view name, NameUse use) { return ResolveName(
 
 std::string KitNameOfHostName(std::string_view hostName) {
   std::string kitName(hostName);
-  if (hostName.size() > 4 && UpperCased(hostName.substr(hostName.size() - 4)) == ".HEX")
-    kitName.resize(hostName.size() - 4);
+  if (EndsInHex(hostName)) kitName.resize(hostName.size() - 4);
   return kitName + ".KIT";
+}
+
+std::string KitNameOfAliasedFile(std::string_view hostName, const std::vector<DirectoryEntry>& entries) {
+  std::string kitName = KitNameOfHostName(hostName);
+  // Names with ".KIT" added are as distinct as the host names; one with
+  // ".hex" replaced can meet one of them (a.hexx.hex and a.hexx), and then
+  // takes ".KIT" added too.
+  if (!EndsInHex(hostName)) return kitName;
+  for (const DirectoryEntry& entry : entries)
+    if (IsAlias(entry) && entry.hostName != hostName && KitNameOfHostName(entry.hostName) == kitName)
+      return std::string(hostName) + ".KIT";
+  return kitName;
 }
 
 bool HasWildcard(std::string_view name) { return name.find_first_of("*?") != std::string_view::npos; }

@@ -31,6 +31,9 @@ std::string HostPathOf(std::string_view name, NameUse use = NameUse::Existing);
 // The KIT name of a host file reached through a short alias: its name with
 // ".hex" (in any case) replaced by ".KIT", or ".KIT" added when it has none.
 std::string KitNameOfHostName(std::string_view hostName);
+// The same among the entries of its directory, where no two aliased files
+// may get one KIT name: ".KIT" is added when another's KIT name is this one.
+std::string KitNameOfAliasedFile(std::string_view hostName, const std::vector<DirectoryEntry>& entries);
 
 // A name whose last component may hold "*" and "?".
 struct NamePattern {
