@@ -21,5 +21,3 @@ bool FitsShortName(std::string_view name);
 // extension, numbered in name order and never equal to another name of the
 // directory. So every entry has a short name of its own.
 std::vector<DirectoryEntry> ShortNamesOf(const std::vector<std::string>& sortedHostNames);
-
-std::string UpperCased(std::string_view text);
