@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 #include <tuple>
 #include <utility>
 #include <vector>
 
+#include "console/files/dos_names.h"
 #include "console/system.h"
 #include "driver_test_support.h"
 #include "file_test_directory.h"
@@ -215,6 +217,45 @@ TEST_F(ProgramDriverTest, CaseTwinsEachConvertTheirOwnFile) {
   }
   EXPECT_EQ(NamesIn(), (std::set<std::string>{"PROG.HEX", "prog.hex", "PROG.KIT", "prog.KIT"}));
   EXPECT_EQ(ReadTestFile("prog.KIT"), "$\r\n0020: 41$");
+}
+
+// Whatever the twins' names, each entry picked, in any order and again,
+// writes a KIT file of its own holding its own HEX file's bytes.
+TEST_F(ProgramDriverTest, EveryTwinKeepsItsOwnKitFile) {
+  const std::vector<std::vector<std::string>> families = {
+      {"PROG.HEX", "prog.hex"},               // the base differs in case
+      {"ROM.HEX", "ROM.hex"},                 // the extension alone differs
+      {"rom.HEX", "rom.hex"},                 // neither all upper case
+      {"ROM.HEX", "ROM.hex", "ROM.hex.hex"},  // one KIT name ends another's host name
+      {"Rom.hex", "ROM.hex", "rom.HEX", "ROM.HEX"},
+  };
+  for (const std::vector<std::string>& family : families) {
+    SCOPED_TRACE(::testing::PrintToString(family));
+    for (const auto& entry : std::filesystem::directory_iterator(".")) std::filesystem::remove_all(entry);
+    std::map<std::string, std::string> kitBytesOf;  // by host name
+    for (std::size_t i = 0; i < family.size(); ++i) {
+      const std::string digit = std::to_string(i);
+      WriteTestFile(family[i], ":01002" + digit + "004" + digit + "00\r\n");
+      kitBytesOf[family[i]] = "$\r\n002" + digit + ": 4" + digit + "$";
+    }
+    std::map<std::string, std::string> kitNameOf;  // by host name
+    for (int pass = 0; pass < 2; ++pass)
+      for (std::size_t i = 0; i < family.size(); ++i) {
+        const std::size_t entry = pass == 0 ? i : family.size() - 1 - i;
+        ResetTestConsole();
+        ResetProgramState();
+        for (std::size_t down = 0; down < entry; ++down) QueueKey(DownKey);
+        QueueKeys({EnterKey, PcKey::Ordinary('n')});
+        ASSERT_EQ(RunInteractive(), 0);
+        const std::string host = std::filesystem::path(HostPathOf(Program.HexFileName)).filename();
+        if (pass == 0) kitNameOf[host] = Program.KitFileName;
+        EXPECT_EQ(Program.KitFileName, kitNameOf[host]) << "the same KIT name on every run";
+      }
+    ASSERT_EQ(kitNameOf.size(), family.size()) << "every HEX file reached";
+    for (const auto& [host, kitName] : kitNameOf)
+      EXPECT_EQ(ReadTestFile(kitName), kitBytesOf[host]) << host << " gave " << kitName;
+    EXPECT_EQ(NamesIn().size(), 2 * family.size()) << "one KIT file each";
+  }
 }
 
 }  // namespace

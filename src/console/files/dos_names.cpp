@@ -71,26 +71,15 @@ bool EndsInHex(std::string_view name) {
 // A short name made up for the entry, not its own name upper-cased.
 bool IsAlias(const DirectoryEntry& entry) { return entry.shortName != UpperCased(entry.hostName); }
 
-// The part of a name before its extension (from its last ".", when that is
-// not the first character).
-std::string_view BaseOf(std::string_view name) {
-  const std::size_t dot = name.rfind('.');
-  return dot == std::string_view::npos || dot == 0 ? name : name.substr(0, dot);
+// The KIT names a file reached through an alias may get: its host name with
+// ".hex" replaced, or with ".KIT" added.
+bool IsKitNameOfAlias(const DirectoryEntry& entry, std::string_view name) {
+  return IsAlias(entry) && (KitNameOfHostName(entry.hostName) == name || entry.hostName + ".KIT" == name);
 }
 
-// True when the entries spell the base of `name` in more than one way, as
-// case twins do (PROG.HEX and prog.hex): each spelling is then a file family
-// of its own.
-bool BaseSpelledSeveralWays(const std::vector<DirectoryEntry>& entries, std::string_view name) {
-  const std::string wanted = UpperCased(BaseOf(name));
-  std::string_view first;
-  for (const DirectoryEntry& entry : entries) {
-    const std::string_view base = BaseOf(entry.hostName);
-    if (UpperCased(base) != wanted) continue;
-    if (first.data() == nullptr) first = base;
-    if (base != first) return true;
-  }
-  return false;
+bool IsKitNameOfAnAlias(const std::vector<DirectoryEntry>& entries, std::string_view name) {
+  return std::ranges::any_of(entries,
+                             [name](const DirectoryEntry& entry) { return IsKitNameOfAlias(entry, name); });
 }
 
 FoundComponent FoundName(const std::string& directory, std::string_view component, NameUse use) {
@@ -99,11 +88,14 @@ FoundComponent FoundName(const std::string& directory, std::string_view componen
     return {std::string(component), false};
   const std::string wanted = UpperCased(component);
   const std::vector<DirectoryEntry> entries = ReadDirectoryEntries(directory.empty() ? "." : directory);
-  // A new file that differs only in case from an existing one replaces it,
-  // unless that one belongs to a case twin's family.
-  const bool caseMatches = use == NameUse::Existing || !BaseSpelledSeveralWays(entries, component);
+  // The KIT name of an aliased file is a host name, used as it is. Another
+  // new file that differs only in case from an existing one replaces it,
+  // unless that one is the KIT file of an aliased file, as a case twin's is.
+  const bool hostName = use == NameUse::NewFile && IsKitNameOfAnAlias(entries, component);
   for (const DirectoryEntry& entry : entries)
-    if (caseMatches && UpperCased(entry.hostName) == wanted) return {entry.hostName, false};
+    if (!hostName && UpperCased(entry.hostName) == wanted &&
+        (use == NameUse::Existing || !IsKitNameOfAnAlias(entries, entry.hostName)))
+      return {entry.hostName, false};
   for (const DirectoryEntry& entry : entries)
     if (IsAlias(entry) && entry.shortName == wanted) return {entry.hostName, true};
   return {std::string(component), false};
@@ -112,11 +104,7 @@ FoundComponent FoundName(const std::string& directory, std::string_view componen
 // A KIT name formed from the host name of a file reached through an alias
 // is a host name: the DOS name checks do not apply to it.
 bool IsKitNameOfAliasedFile(const std::string& directory, std::string_view component) {
-  for (const DirectoryEntry& entry : ReadDirectoryEntries(directory.empty() ? "." : directory))
-    if (IsAlias(entry) &&
-        (KitNameOfHostName(entry.hostName) == component || entry.hostName + ".KIT" == component))
-      return true;
-  return false;
+  return IsKitNameOfAnAlias(ReadDirectoryEntries(directory.empty() ? "." : directory), component);
 }
 
 void RequireDirectory(const std::string& path) {
@@ -200,13 +188,17 @@ std::string KitNameOfHostName(std::string_view hostName) {
 
 std::string KitNameOfAliasedFile(std::string_view hostName, const std::vector<DirectoryEntry>& entries) {
   std::string kitName = KitNameOfHostName(hostName);
-  // Names with ".KIT" added are as distinct as the host names; one with
-  // ".hex" replaced can meet one of them (a.hexx.hex and a.hexx), and then
-  // takes ".KIT" added too.
+  // Names with ".KIT" added are as distinct as the host names. One with
+  // ".hex" replaced can meet the KIT name of another HEX file (ROM.hex and
+  // ROM.HEX, listed as ROM) or a name with ".KIT" added (a.hexx.hex and
+  // a.hexx), and then takes ".KIT" added too.
   if (!EndsInHex(hostName)) return kitName;
-  for (const DirectoryEntry& entry : entries)
-    if (IsAlias(entry) && entry.hostName != hostName && KitNameOfHostName(entry.hostName) == kitName)
-      return std::string(hostName) + ".KIT";
+  for (const DirectoryEntry& entry : entries) {
+    if (entry.hostName == hostName) continue;
+    const bool meets = IsKitNameOfAlias(entry, kitName) || (!IsAlias(entry) && EndsInHex(entry.hostName) &&
+                                                            KitNameOfHostName(entry.shortName) == kitName);
+    if (meets) return std::string(hostName) + ".KIT";
+  }
   return kitName;
 }
 
