@@ -38,6 +38,16 @@ inline CommandOutcome RunHex2kit(std::vector<std::string> arguments) {
   return outcome;
 }
 
+// `bytes` written to standard output as RunHex2kit hands them back:
+// GoogleTest reads its capture in text mode on Windows, every CR LF as LF.
+inline std::string AsCaptured(std::string bytes) {
+#ifdef _WIN32
+  for (std::size_t at = bytes.find("\r\n"); at != std::string::npos; at = bytes.find("\r\n", at))
+    bytes.erase(at, 1);
+#endif
+  return bytes;
+}
+
 // The KIT bytes that `hexBytes` converts to on the command line, or nothing
 // when the run stopped (then no KIT file may be left).
 inline std::optional<std::string> ConvertText(std::string_view hexBytes) {

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "console/system.h"
 #include "scratch_directory.h"
@@ -21,6 +23,25 @@ inline std::set<std::string> NamesIn(const std::string& path = ".") {
     names.insert(entry.path().filename().string());
   return names;
 }
+
+// The names of a scratch directory in which files of `names` were made.
+inline std::set<std::string> NamesKeptOf(const std::vector<std::string>& names) {
+  const std::filesystem::path probe = std::filesystem::temp_directory_path() / "hex2kit-name-probe";
+  std::filesystem::remove_all(probe);
+  std::filesystem::create_directories(probe);
+  for (const std::string& name : names) std::ofstream(probe / name).put('x');
+  std::set<std::string> kept = NamesIn(probe.string());
+  std::filesystem::remove_all(probe);
+  return kept;
+}
+
+// True when the host keeps a file of exactly `name`: Windows drops a
+// name's trailing dot and refuses control characters.
+inline bool HostKeepsName(const std::string& name) { return NamesKeptOf({name}).contains(name); }
+
+// True when PROG.HEX and prog.hex can be two files on this host; a file
+// system that folds case takes the second for the first.
+inline bool HostKeepsCaseTwins() { return NamesKeptOf({"PROBE", "probe"}).size() == 2; }
 
 class FileTestDirectory : public ::testing::Test {
  protected:
