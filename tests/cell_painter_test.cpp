@@ -96,12 +96,15 @@ TEST(CellPainterTest, CellsAreTheirUnicodeGlyphAndAttributeByte) {
 }
 
 // Without colour the console's own colours stand for NormalColour, and any
-// cell with a background is the highlight, reversed.
+// cell with a background is the highlight: those colours swapped.
 TEST(CellPainterTest, WithoutColourHighlightIsReverseVideo) {
   const CellLook noColor{true, 0x0A};
   EXPECT_EQ(ConsoleCellOf({'A', 0x07}, noColor), (ConsoleCell{u'A', 0x0A}));
-  EXPECT_EQ(ConsoleCellOf({'B', 0x70}, noColor), (ConsoleCell{u'B', 0x0A | ReverseVideoAttribute}));
+  EXPECT_EQ(ConsoleCellOf({'B', 0x70}, noColor), (ConsoleCell{u'B', 0xA0}));
   EXPECT_EQ(ConsoleCellOf({'C', 0x0F}, noColor), (ConsoleCell{u'C', 0x0A}));
+  const CellLook onBlue{true, 0x1E};
+  EXPECT_EQ(ConsoleCellOf({'D', 0x70}, onBlue), (ConsoleCell{u'D', 0xE1}));
+  EXPECT_EQ(ConsoleCellOf({'E', 0x07}, onBlue), (ConsoleCell{u'E', 0x1E}));
 }
 
 }  // namespace

@@ -67,6 +67,18 @@ e2e_add_worked_example() {
   cp "$E2E_DATA/worked_example.hex" "$E2E_DIR/$1"
 }
 
+# The KIT file the command line makes of the HEX file IN, written as OUT:
+# by the Linux build named in HEX2KIT_REFERENCE when there is one, so that a
+# Windows build's KIT files are held to the Linux build's bytes; else by the
+# program under test.
+e2e_reference_kit() {
+  if [ -n "${HEX2KIT_REFERENCE:-}" ]; then
+    "$HEX2KIT_REFERENCE" -o "$2" "$1" >/dev/null
+  else
+    $E2E_RUNNER "$E2E_PROGRAM" -o "$2" "$1" >/dev/null
+  fi
+}
+
 # Fails unless the KIT file PATH (relative to $E2E_DIR) holds exactly the
 # worked example's KIT bytes.
 e2e_expect_worked_kit() {

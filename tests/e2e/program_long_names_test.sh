@@ -28,11 +28,19 @@ wait_for_hint() {
   done
 }
 
+# The file of the run directory named KITNAME; under wine, whose names fold
+# case, the one that differs from it only in case.
+kit_file() {
+  local name=$1
+  [ "$E2E_HOST" != wine ] || name=$(cd "$E2E_DIR" && ls | grep -ixF -- "$1" | head -n 1)
+  echo "$E2E_DIR/${name:-$1}"
+}
+
 # expect_kit KITNAME HEXBYTES: the KIT file holds what the HEX bytes give.
 expect_kit() {
   printf "%b" "$2" >"$E2E_WORK/in.hex"
-  "$E2E_PROGRAM" -o "$E2E_WORK/expected.kit" "$E2E_WORK/in.hex" >/dev/null || e2e_fail "no expected KIT"
-  cmp -s "$E2E_DIR/$1" "$E2E_WORK/expected.kit" || e2e_fail "$1 differs: $(od -c "$E2E_DIR/$1")"
+  e2e_reference_kit "$E2E_WORK/in.hex" "$E2E_WORK/expected.kit" || e2e_fail "no expected KIT"
+  cmp -s "$(kit_file "$1")" "$E2E_WORK/expected.kit" || e2e_fail "$1 differs: $(od -c "$(kit_file "$1")")"
 }
 
 # pick DOWNS ECHO HOSTNAME KITNAME HEXBYTES: moves the bar down DOWNS times,
@@ -66,10 +74,9 @@ pick 0 y avr-blink328-eeprom.hex avr-blink328-eeprom.KIT "$EEPROM"
 # A plain 8.3 entry shows nothing on row 21.
 e2e_start 80 25
 e2e_wait_for "PLAIN"
+wait_for_hint avr-blink328-eeprom.hex
 e2e_keys Down Down
-e2e_wait_for "PLAIN"
-sleep 0.3
-[ "$(hint_row)" = "" ] || e2e_fail "a plain entry shows |$(hint_row)|"
+wait_for_hint ""  # the bar on PLAIN, past both aliases
 kill -TERM "$(e2e_pid)"
 e2e_wait_end
 rm -f "$E2E_DIR/DFL.TMP"  # left by the stopped run
@@ -86,7 +93,10 @@ names=$(cd "$E2E_DIR" && ls | tr '\n' ' ')
   e2e_fail "files: $names"
 
 # Case twins: PROG.HEX keeps the name, prog.hex is PROG~1; converted in
-# either order, each KIT file has its own HEX file's bytes.
+# either order, each KIT file has its own HEX file's bytes. Under wine the
+# twins are listed apart and each converts its own bytes, but their KIT
+# files are one: Windows finds a name whatever its case, so PROG.KIT and
+# prog.KIT are one file there (where no twins can be made in the first place).
 e2e_directory "PROG.HEX=$FLASH" "prog.hex=$EEPROM"
 twin() {
   local downs=$1 host=$2 kit=$3 hex=$4
@@ -105,7 +115,11 @@ twin() {
 twin 1 prog.hex prog.KIT "$EEPROM"
 twin 0 "" PROG.KIT "$FLASH"
 twin 1 prog.hex prog.KIT "$EEPROM"
-expect_kit PROG.KIT "$FLASH"
 names=$(cd "$E2E_DIR" && ls | tr '\n' ' ')
-[ "$names" = "PROG.HEX PROG.KIT prog.KIT prog.hex " ] || e2e_fail "files: $names"
+if [ "$E2E_HOST" = wine ]; then
+  [ "$names" = "PROG.HEX prog.KIT prog.hex " ] || e2e_fail "files: $names"
+else
+  expect_kit PROG.KIT "$FLASH"
+  [ "$names" = "PROG.HEX PROG.KIT prog.KIT prog.hex " ] || e2e_fail "files: $names"
+fi
 echo "PASS"

@@ -6,9 +6,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib.sh" "$1"
 
 e2e_directory 'A.HEX=:00000001FF\r\n'
 e2e_start 80 25
-e2e_wait_for "A "
-sleep 0.3  # the screen is drawn whole at the key wait; let tmux take it all in
-e2e_expect_golden picker_one
+e2e_wait_golden picker_one
 kill -TERM "$(e2e_pid)"
 e2e_wait_end
 e2e_expect_terminal_restored

@@ -22,10 +22,12 @@ e2e_cursor() { e2e_tmux display-message -p -t e2e '#{cursor_y},#{cursor_x}'; }
 e2e_directory 'A.HEX=:0300000002000CEF\r\n:05000C0075905580FE17\r\n:00000001FF\r\n'
 printf '$\r\n0000: 02 00 0C\r\n000C: 75 90 55 80 FE$' >"$E2E_WORK/expected.kit"
 e2e_start 80 24
-e2e_wait_for "A        "
-sleep 0.3  # the screen is drawn whole at the key wait; let tmux take it all in
-[ "$(e2e_capture)" = "$(head -n 24 "$golden/picker_one.screen" | sed 's/ *$//')" ] ||
-  e2e_fail "the picker on 24 rows differs from rows 1-24 of picker_one"
+expected=$(head -n 24 "$golden/picker_one.screen" | sed 's/ *$//')
+end=$((SECONDS + E2E_DEADLINE))
+until [ "$(e2e_capture)" = "$expected" ]; do
+  [ $SECONDS -lt $end ] || e2e_fail "the picker on 24 rows differs from rows 1-24 of picker_one"
+  sleep 0.05
+done
 e2e_keys Enter
 e2e_wait_for "Do you want to see output on Screen (Y/N)="
 e2e_keys Y

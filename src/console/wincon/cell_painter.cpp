@@ -38,7 +38,10 @@ std::vector<CellRun> ChangedCellRuns(CellPainter& painter, const ScreenModel& mo
 ConsoleCell ConsoleCellOf(const ScreenCell& cell, const CellLook& look) {
   auto character = static_cast<char16_t>(Cp437ToUnicode(cell.code));
   if (!look.noColor) return {character, cell.attribute};
-  bool highlight = (cell.attribute & 0x70) != 0;
-  return {character,
-          static_cast<std::uint16_t>(look.consoleAttribute | (highlight ? ReverseVideoAttribute : 0))};
+  if ((cell.attribute & 0x70) == 0) return {character, look.consoleAttribute};
+  // Swapped rather than the console's reverse-video bit, which not every
+  // console host shows.
+  const auto swapped = static_cast<std::uint16_t>(((look.consoleAttribute & 0x0F) << 4) |
+                                                  ((look.consoleAttribute & 0xF0) >> 4));
+  return {character, swapped};
 }

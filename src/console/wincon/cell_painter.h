@@ -25,11 +25,9 @@ struct CellRun {
   friend bool operator==(const CellRun&, const CellRun&) = default;
 };
 
-// The console's reverse-video attribute bit.
-inline constexpr std::uint16_t ReverseVideoAttribute = 0x4000;
-
 struct CellLook {
-  // Highlight as reverse video, the rest in the console's own colours.
+  // Highlight as reverse video (the console's own colours with foreground
+  // and background swapped), the rest in the console's own colours.
   bool noColor = false;
   std::uint16_t consoleAttribute = NormalAttribute;  // the colours the console had
 };
@@ -54,5 +52,5 @@ std::vector<CellRun> ChangedCellRuns(CellPainter& painter, const ScreenModel& mo
 
 // A model cell as the console shows it: the code page 437 glyph as its
 // Unicode character, the attribute byte as it is (or, with `look.noColor`,
-// the console's own colours, reversed for the highlight).
+// the console's own colours, swapped for the highlight).
 ConsoleCell ConsoleCellOf(const ScreenCell& cell, const CellLook& look);

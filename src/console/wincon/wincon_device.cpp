@@ -98,8 +98,6 @@ void RedrawWhenRequested() {
   Console.cursorPlaced = COORD{-1, -1};
 }
 
-static_assert(ReverseVideoAttribute == COMMON_LVB_REVERSE_VIDEO);
-
 CellLook HostCellLook(const CONSOLE_SCREEN_BUFFER_INFO& info) {
   const char* noColor = std::getenv("NO_COLOR");
   // Only the colour bits: the console's own grid and reverse bits stay off.
