@@ -210,12 +210,24 @@ e2e_expect_terminal_restored() {
     e2e_fail "terminal settings changed: $(cat "$E2E_RUN/stty.before") -> $(cat "$E2E_RUN/stty.after")"
 }
 
+# The cursor as "SHOWN ROW COLUMN": 1 or 0, then row and column from 0.
+e2e_cursor_state() { e2e_tmux display-message -p -t e2e '#{cursor_flag} #{cursor_y} #{cursor_x}'; }
+
+# Polls until the cursor state matches the pattern STATE ("1 12 48": shown
+# on row 13, column 49; "0 *": hidden).
+e2e_wait_cursor() {
+  local end=$((SECONDS + E2E_DEADLINE))
+  until [[ "$(e2e_cursor_state)" == $1 ]]; do
+    [ $SECONDS -lt $end ] || e2e_fail "cursor (shown, row, column from 0) is $(e2e_cursor_state), expected $1"
+    sleep 0.05
+  done
+}
+
 # After the end: the cursor shown, at column 1 of the row under the frame
 # (row 25), where the shell's prompt is to come.
 e2e_expect_cursor_under_frame() {
-  local cursor
-  cursor=$(e2e_tmux display-message -p -t e2e '#{cursor_flag} #{cursor_y} #{cursor_x}')
-  [ "$cursor" = "1 24 0" ] || e2e_fail "cursor (shown, row, column from 0) is $cursor, expected 1 24 0"
+  [ "$(e2e_cursor_state)" = "1 24 0" ] ||
+    e2e_fail "cursor (shown, row, column from 0) is $(e2e_cursor_state), expected 1 24 0"
 }
 
 # Compares the screen with tests/golden/NAME.screen cell by cell, and the

@@ -26,8 +26,10 @@ printf ':0300000002000CEF\r\n:05000C0075905580FE17\r\n:00000001FF\r\n' >"$E2E_DI
 printf '$\r\n0000: 02 00 0C\r\n000C: 75 90 55 80 FE$' >"$E2E_WORK/expected.kit"
 e2e_start 80 25
 e2e_wait_for "$PROMPT"
+e2e_wait_cursor "1 12 49"  # shown, just after the prompt
 e2e_keys -l 'JUNK'
 expect_line "JUNK"
+e2e_wait_cursor "1 12 53"
 e2e_keys Escape
 expect_line ""
 e2e_keys -l 'SUB\PXG'
@@ -49,6 +51,7 @@ e2e_keys BSpace F1
 expect_line 'SUB\PROG'
 e2e_keys Enter
 e2e_wait_for "Do you want to see output on Screen (Y/N)="
+e2e_wait_cursor "0 *"  # hidden again once the line is taken
 e2e_keys N
 e2e_wait_end
 
