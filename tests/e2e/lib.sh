@@ -86,10 +86,11 @@ e2e_expect_worked_kit() {
   cmp -s "$E2E_DIR/$1" "$E2E_DATA/worked_example.kit" || e2e_fail "$1 differs: $(od -c "$E2E_DIR/$1")"
 }
 
-# Starts hex2kit in $E2E_DIR on a terminal of WIDTH x HEIGHT. A wrapper
-# shell keeps the terminal's settings before (stty.before) and after
-# (stty.after) the run, hex2kit's exit status (status), its pid (pid) and
-# the time it ended (ended, seconds since the epoch).
+# Starts hex2kit (with the one argument E2E_ARGUMENT, if set) in $E2E_DIR on
+# a terminal of WIDTH x HEIGHT. A wrapper shell keeps the terminal's
+# settings before (stty.before) and after (stty.after) the run, hex2kit's
+# exit status (status), its pid (pid) and the time it ended (ended, seconds
+# since the epoch).
 # hex2kit runs in the foreground of the terminal, as from a shell.
 e2e_start() {
   local width=$1 height=$2
@@ -106,7 +107,7 @@ trap 'true' INT
 cd "$E2E_DIR"
 stty -g >"$E2E_RUN/stty.before"
 echo \$\$ >"$E2E_RUN/shell"
-E2E_RUN="$E2E_RUN" ${E2E_LAUNCH:-} $E2E_RUNNER "$E2E_PROGRAM"
+E2E_RUN="$E2E_RUN" ${E2E_LAUNCH:-} $E2E_RUNNER "$E2E_PROGRAM" ${E2E_ARGUMENT:+$(printf '%q' "$E2E_ARGUMENT")}
 status=\$?
 stty -g >"$E2E_RUN/stty.after"
 stty -echo  # a key sent as the program ended leaves no mark on the screen

@@ -26,3 +26,14 @@ foreach(name ${hex2kit_windows_e2e_scripts})
   set_tests_properties(e2e.wine.${name} PROPERTIES LABELS e2e TIMEOUT 300 ENVIRONMENT
                        "HEX2KIT_WINE64=${hex2kit_wine64};E2E_WINEPREFIX=${CMAKE_BINARY_DIR}/wine")
 endforeach()
+
+# The console put back on every way out, seen from a program that shares
+# the console: console_probe runs hex2kit.exe and compares the console's
+# modes, cursor and colours before and after.
+add_executable(console_probe ${CMAKE_CURRENT_SOURCE_DIR}/windows/console_probe.cpp)
+hex2kit_warnings(console_probe)
+add_test(NAME e2e.wine.console_restore
+         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/windows/console_restore_test.sh $<TARGET_FILE:hex2kit>
+                 $<TARGET_FILE:console_probe>)
+set_tests_properties(e2e.wine.console_restore PROPERTIES LABELS e2e TIMEOUT 300 ENVIRONMENT
+                     "HEX2KIT_WINE64=${hex2kit_wine64};E2E_WINEPREFIX=${CMAKE_BINARY_DIR}/wine")
