@@ -98,6 +98,22 @@ void NoteChecksumDefect(std::string_view line, std::uint8_t byteSum) {
   if (IsEndRecordForm(line) && HexCheck.endLine == 0) HexCheck.endLine = HexCheck.lineNumber;
 }
 
+// The usual line, the whole way through: a sound data record before the end
+// of the data that stays inside its segment.
+bool TakeUsualDataRecord(std::string_view line) {
+  SoundRecord record;
+  const bool usual = ReadSoundRecord(line, record) && record.type == 0 && HexCheck.stopLine == 0 &&
+                     HexCheck.endLine == 0 && record.offset + record.count <= 0x10000 &&
+                     !HasLowerCaseCount(line);
+  if (!usual) return false;
+  ++HexCheck.records;
+  HexCheck.typesSeen |= 1;
+  HexCheck.dataBytes += record.count;
+  const std::uint32_t first = HexCheck.addressBase + record.offset;
+  AddLoadRange(HexCheck.ranges, first, record.count);
+  return true;
+}
+
 }  // namespace
 
 void SetHexChecks(bool on) { HexCheck.checksOn = on; }
@@ -112,6 +128,7 @@ void StartHexCheck() {
 void CheckHexLine(std::string_view line) {
   if (!HexCheck.checksOn) return;
   ++HexCheck.lineNumber;
+  if (TakeUsualDataRecord(line)) return;
   NoteRecordPastStop(line);
   FollowConversionStop(line);
   if (NoteFormDefect(line)) return;
@@ -124,6 +141,7 @@ void CheckHexLine(std::string_view line) {
 }
 
 void FinishHexCheck() {
+  CloseOpenRange(HexCheck.ranges);
   if (!HexCheck.checksOn || HexCheck.endLine != 0) return;
   // Said at the last line: an empty file has none, and gets line 1.
   if (HexCheck.lineNumber == 0) HexCheck.lineNumber = 1;

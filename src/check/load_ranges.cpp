@@ -11,16 +11,9 @@ void JoinFollowing(RangeMap& map, RangeMap::iterator range) {
        next = map.erase(next))
     if (next->second > range->second) range->second = next->second;
 }
-}  // namespace
 
-void AddLoadRange(LoadRanges& ranges, std::uint32_t first, std::uint32_t count) {
+void InsertRange(LoadRanges& ranges, std::uint32_t first, std::uint32_t last) {
   RangeMap& map = ranges.lastOfFirst;
-  const std::uint32_t last = first + (count - 1);
-  // The usual file loads each record right after the one before.
-  if (ranges.hasLatest && first == ranges.latest->second + std::uint64_t{1}) {
-    ranges.latest->second = last;
-    return JoinFollowing(map, ranges.latest);
-  }
   // The range that begins at or before `first`, when it reaches it.
   auto range = map.upper_bound(first);
   if (range != map.begin() && std::prev(range)->second + std::uint64_t{1} >= first) {
@@ -33,6 +26,11 @@ void AddLoadRange(LoadRanges& ranges, std::uint32_t first, std::uint32_t count) 
     return;
   }
   JoinFollowing(map, range);
-  ranges.latest = range;
-  ranges.hasLatest = true;
+}
+}  // namespace
+
+void CloseOpenRange(LoadRanges& ranges) {
+  if (!ranges.hasOpen) return;
+  ranges.hasOpen = false;
+  InsertRange(ranges, ranges.openFirst, ranges.openLast);
 }

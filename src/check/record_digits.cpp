@@ -6,7 +6,7 @@
 #include <array>
 #include <cstring>
 #if defined(__SSE2__)
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 namespace {
@@ -48,7 +48,7 @@ struct DigitBlock {
   __m128i bytes;
 };
 
-DigitBlock ReadDigitBlock(__m128i characters) {
+[[gnu::always_inline]] inline DigitBlock ReadDigitBlock(__m128i characters) {
   const __m128i digit = _mm_sub_epi8(characters, _mm_set1_epi8('0'));
   const __m128i isDigit = _mm_cmpeq_epi8(_mm_min_epu8(digit, _mm_set1_epi8(9)), digit);
   const __m128i letter = _mm_sub_epi8(_mm_or_si128(characters, _mm_set1_epi8(0x20)), _mm_set1_epi8('a'));
@@ -65,14 +65,30 @@ constexpr std::array<std::uint8_t, 32> TailMask = {
     0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,
     0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
 
-// A line of an odd length of 17 or more: whole blocks from character 2,
-// then the last sixteen characters with those already read masked off.
-RecordDigits ReadDigitsInBlocks(std::string_view line) {
+// What one pass over the digits of a line gives.
+struct LineBlocks {
+  bool allHex;
+  std::uint8_t byteSum;
+  std::uint8_t count, addressHigh, addressLow, type;  // the first four bytes
+};
+
+// The first four bytes, from the 16-bit lanes of the first block.
+[[gnu::always_inline]] inline void TakeFirstBytes(__m128i bytes, LineBlocks& blocks) {
+  blocks.count = static_cast<std::uint8_t>(_mm_extract_epi16(bytes, 0));
+  blocks.addressHigh = static_cast<std::uint8_t>(_mm_extract_epi16(bytes, 1));
+  blocks.addressLow = static_cast<std::uint8_t>(_mm_extract_epi16(bytes, 2));
+  blocks.type = static_cast<std::uint8_t>(_mm_extract_epi16(bytes, 3));
+}
+
+// Whole blocks from character 2, then the last sixteen characters with
+// those already read masked off. For a line of an odd length of 17 or more.
+[[gnu::always_inline]] inline void ReadLineBlocks(std::string_view line, LineBlocks& blocks) {
   const char* data = line.data();
   const std::size_t size = line.size();
-  __m128i valid = _mm_set1_epi8(-1);
-  __m128i sums = _mm_setzero_si128();
-  std::size_t position = 1;
+  const DigitBlock first = ReadDigitBlock(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data + 1)));
+  __m128i valid = first.valid;
+  __m128i sums = first.bytes;
+  std::size_t position = 17;
   for (; position + 16 <= size; position += 16) {
     const DigitBlock block =
         ReadDigitBlock(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data + position)));
@@ -88,10 +104,18 @@ RecordDigits ReadDigitsInBlocks(std::string_view line) {
     valid = _mm_and_si128(valid, block.valid);
     sums = _mm_add_epi16(sums, block.bytes);
   }
-  RecordDigits digits;
-  digits.allHex = _mm_movemask_epi8(valid) == 0xFFFF;
   const __m128i lowBytes = _mm_sad_epu8(_mm_and_si128(sums, _mm_set1_epi16(0x00FF)), _mm_setzero_si128());
-  digits.byteSum = static_cast<std::uint8_t>(_mm_cvtsi128_si32(lowBytes) + _mm_extract_epi16(lowBytes, 4));
+  blocks.allHex = _mm_movemask_epi8(valid) == 0xFFFF;
+  blocks.byteSum = static_cast<std::uint8_t>(_mm_cvtsi128_si32(lowBytes) + _mm_extract_epi16(lowBytes, 4));
+  TakeFirstBytes(first.bytes, blocks);
+}
+
+RecordDigits ReadDigitsInBlocks(std::string_view line) {
+  LineBlocks blocks;
+  ReadLineBlocks(line, blocks);
+  RecordDigits digits;
+  digits.allHex = blocks.allHex;
+  digits.byteSum = blocks.byteSum;
   return digits;
 }
 #endif
@@ -105,6 +129,25 @@ RecordDigits ReadRecordDigits(std::string_view line) {
   if (line.size() >= 17 && line.size() % 2 == 1) return ReadDigitsInBlocks(line);
 #endif
   return ReadDigitsOneByOne(line);
+}
+
+bool ReadSoundRecord(std::string_view line, SoundRecord& record) {
+  if (line.size() < 17 || line.size() % 2 == 0 || line[0] != ':') return false;
+#if defined(__SSE2__)
+  LineBlocks blocks;
+  ReadLineBlocks(line, blocks);
+  record.count = blocks.count;
+  record.offset = static_cast<std::uint16_t>(blocks.addressHigh << 8 | blocks.addressLow);
+  record.type = blocks.type;
+  return blocks.allHex && blocks.byteSum == 0 && line.size() == 11 + 2 * std::size_t{record.count};
+#else
+  const RecordDigits digits = ReadDigitsOneByOne(line);
+  if (!digits.allHex) return false;
+  record.count = ByteAt(line, 1);
+  record.offset = static_cast<std::uint16_t>(ByteAt(line, 3) << 8 | ByteAt(line, 5));
+  record.type = ByteAt(line, 7);
+  return digits.byteSum == 0 && line.size() == 11 + 2 * std::size_t{record.count};
+#endif
 }
 
 std::size_t FirstNonHexColumn(std::string_view line) {

@@ -16,6 +16,17 @@ struct RecordDigits {
 // read as all hex with its last digit left out of the sum.
 RecordDigits ReadRecordDigits(std::string_view line);
 
+// A line that is a whole record, read in one pass: its form, digits,
+// length and checksum are right. Only lines of 17 characters or more (those
+// with data) are read so; for any other the answer is false, and the fields
+// are then not to be used.
+struct SoundRecord {
+  std::uint8_t count = 0;
+  std::uint16_t offset = 0;  // the address field
+  std::uint8_t type = 0;
+};
+bool ReadSoundRecord(std::string_view line, SoundRecord& record);
+
 // The 1-based column of the first character after the start mark that is
 // not a hex digit; 0 when there is none.
 std::size_t FirstNonHexColumn(std::string_view line);

@@ -33,8 +33,8 @@ std::uint32_t DataWord(const Record& record, std::size_t firstByte, std::size_t 
 
 // The conversion reads the byte count with upper-case digits only.
 void NoteLowerCaseCount(const Record& record) {
+  if (!HasLowerCaseCount(record.line)) return;
   const std::string_view field = record.line.substr(1, 2);
-  if (field.find_first_of("abcdef") == std::string_view::npos) return;
   const auto value = [](char c) { return c - 48 > 9 ? c - 55 : c - 48; };
   NoteWarning("byte count " + std::string(field) + " in lower case is read by the conversion as " +
               std::to_string(value(field[0]) * 16 + value(field[1])));
