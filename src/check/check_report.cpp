@@ -96,9 +96,9 @@ std::string CheckSummary(std::string_view file) {
 std::string CheckNote(std::string_view hostPath) {
   if (HexCheck.findings.empty()) return "";
   const CheckFinding& first = HexCheck.findings.front();
-  std::string text(hostPath);
-  text += ": " + DefectsAndWarnings(HexCheck.defects, HexCheck.warnings) + "; line " +
-          std::to_string(first.line) + ": " + first.text + "; see hex2kit --check " + ShellWord(hostPath) +
-          "\n";
-  return text;
+  std::string text = FindingLine(hostPath, first, DefectShown::AsError);
+  text.pop_back();
+  // Short enough for the usual file to fit one row of the terminal.
+  return text + " (" + std::to_string(HexCheck.defects + HexCheck.warnings) + " in all; hex2kit --check " +
+         ShellWord(hostPath) + ")\n";
 }

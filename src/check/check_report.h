@@ -17,6 +17,7 @@ std::string FindingsReport(std::string_view file, DefectShown shown);
 // address and the record types seen.
 std::string CheckSummary(std::string_view file);
 
-// One short line for after the screen run: how many, the first, and the
-// command that shows them all; empty when the file is clean.
+// One short line for after the screen run: the first finding as
+// `FILE:LINE: message`, how many there are in all, and the command that shows them
+// all; empty when the file is clean.
 std::string CheckNote(std::string_view hostPath);
