@@ -144,7 +144,9 @@ TEST_F(CommandLine, OneBadFileAmongSeveral) {
   EXPECT_EQ(outcome.status, 1);
   EXPECT_EQ(outcome.out,
             "OUTPUT IS IN THE FILE " + Path("A.KIT") + "\nOUTPUT IS IN THE FILE " + Path("C.KIT") + "\n");
-  EXPECT_EQ(outcome.err, "hex2kit: " + Path("B.HEX") + ": File not found\n");
+  EXPECT_EQ(outcome.err, "hex2kit: " + Path("B.HEX") + ": File not found\n" + Path("C.HEX") +
+                             ":1: warning: no end record (:00000001FF)\n")
+      << "the checks warn of C.HEX and still convert it";
   EXPECT_EQ(ReadTestFileIfAny(Path("A.KIT")), WorkedExampleKit());
   EXPECT_EQ(ReadTestFileIfAny(Path("C.KIT")), "$\r\n0000: AA$");
 }

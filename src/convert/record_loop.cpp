@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "check/check_reading.h"
+#include "check/hex_check.h"
 #include "console/stop/break_signal.h"
 #include "console/system.h"
 #include "convert/conversion_run.h"
@@ -14,16 +16,23 @@
 bool ConvertRecordLines() {
   // The KIT text of the usual record is about a fifth longer than its line.
   ReserveFileSpace(KitChannel, FileSizeOf(HexChannel) / 4 * 5);
+  StartHexCheck();
   while (!AtEnd(HexChannel)) {
     if (BreakRequested()) return false;
     const std::string_view hexLine = ReadLineView(HexChannel);
+    CheckHexLine(hexLine);  // only looks at the line
     const std::string_view address = AddressField(hexLine);
     const std::int16_t recordLength = DecodeHexPair(LengthField(hexLine));
-    if (recordLength == 0) break;
+    if (recordLength == 0) {
+      // The data ends here; the checks read on for what the kit would miss.
+      if (!CheckLinesToEnd(HexChannel)) return false;
+      break;
+    }
     CloseKitLine(Program.LineEnd);
     if (Program.EchoOn == 1) EchoRecord(address);
     WriteKitAddress(address);
     CollectKitData(hexLine, recordLength);
   }
+  FinishHexCheck();
   return true;
 }

@@ -5,10 +5,12 @@
 #include <string>
 #include <string_view>
 
+#include "check/hex_check.h"
 #include "console/stop/break_signal.h"
 #include "console/system.h"
 #include "convert/kit_writer.h"
 #include "convert/record_loop.h"
+#include "driver/command_findings.h"
 #include "driver/command_output.h"
 #include "driver/program_driver.h"
 #include "state/program_state.h"
@@ -21,6 +23,7 @@ void StartRun(std::string_view file) {
   Program.LineEnd = "\r\n";
   Program.HexFileName = file;
   Program.EchoOn = 0;
+  StartHexCheck();
 }
 
 // The end steps of the screen run that touch the KIT file; the screen is
@@ -30,7 +33,7 @@ void FinishKitFile() {
   CloseAllFiles();
 }
 
-enum class FileOutcome : std::uint8_t { Converted, Interrupted };
+enum class FileOutcome : std::uint8_t { Converted, Interrupted, RefusedByChecks };
 
 // Opens the files of `file` ("-": the standard streams) and converts it as
 // the screen run does with the echo off. A break requested from outside
@@ -46,16 +49,20 @@ FileOutcome ConvertFile(std::string_view file) {
     OpenFiles();
   }
   if (!ConvertRecordLines()) return FileOutcome::Interrupted;
+  if (ChecksRefuse(file)) return FileOutcome::RefusedByChecks;
   FinishKitFile();
+  ReportConversionFindings(file);
   return FileOutcome::Converted;
 }
 
 // Any stop inside gives up the files: no KIT file is left for this one.
 bool ConvertGuarded(std::string_view file) {
   try {
-    if (ConvertFile(file) == FileOutcome::Converted) return true;
+    const FileOutcome outcome = ConvertFile(file);
+    if (outcome == FileOutcome::Converted) return true;
     AbandonAllFiles();
-    ReportFailure(file, "interrupted");
+    const bool interrupted = outcome == FileOutcome::Interrupted;
+    ReportFailure(file, interrupted ? "interrupted" : "not converted: it has defects (--strict)");
   } catch (const RunTimeError& error) {
     AbandonAllFiles();
     ReportFailure(file, ErrorMessage(error.number));
@@ -80,6 +87,7 @@ bool ConvertNamedFile(std::string_view file) {
 int ConvertFiles(const CommandOptions& options) {
   const auto& files = options.files;
   SetFileNaming(FileNaming::Host);
+  SetStrictChecks(options.strict);
   if (files.size() == 1 && files[0] == "-") return ConvertGuarded("-") ? 0 : 1;
   // The record loop stops at the next record, so no temporary file is left
   // beside a KIT file. Only for named files: a pipe being read could block

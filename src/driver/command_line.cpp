@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "console/system.h"
+#include "driver/command_check.h"
 #include "driver/command_convert.h"
 #include "driver/command_options.h"
 #include "driver/command_output.h"
@@ -31,6 +32,12 @@ bool MixesStandardInput(const std::vector<std::string_view>& files) {
   for (std::string_view file : files)
     if (file == "-") return true;
   return false;
+}
+
+int Check(const CommandOptions& options) {
+  if (options.files.empty()) return UsageError("--check needs a FILE");
+  if (!options.output.empty()) return UsageError("--check writes no KIT file: -o has no place with it");
+  return CheckFiles(options);
 }
 
 int Convert(const CommandOptions& options) {
@@ -60,6 +67,7 @@ int RunCommandLine(int argc, char** argv) {
     case CommandMode::Convert:
       return Convert(options);
     case CommandMode::Check:
+      return Check(options);
     case CommandMode::Send:
       break;
   }

@@ -3,10 +3,13 @@
 
 #include <string>
 
+#include "check/check_report.h"
 #include "console/device.h"
+#include "console/files/dos_names.h"
 #include "console/system.h"
 #include "convert/conversion_run.h"
 #include "convert/kit_writer.h"
+#include "driver/command_output.h"
 #include "driver/screen_frame.h"
 #include "select/file_picker.h"
 #include "select/hex_listing.h"
@@ -61,9 +64,7 @@ struct ConsoleDeviceGuard {
   }
 }
 
-}  // namespace
-
-int RunInteractive() {
+int RunOnConsole() {
   const ConsoleDeviceGuard guard;
   try {
     SetFileNaming(FileNaming::Dos);
@@ -73,4 +74,23 @@ int RunInteractive() {
   } catch (const ProgramExit& exit) {
     return exit.status;
   }
+}
+
+// Below the frame, once the terminal is itself again: what the checks found
+// in the file just converted, under the name the shell knows it by.
+void ShowCheckNote() {
+  std::string hostPath = Program.HexFileName;
+  try {
+    hostPath = HostPathOf(Program.HexFileName);
+  } catch (const RunTimeError&) {
+  }
+  PrintOut(CheckNote(hostPath));
+}
+
+}  // namespace
+
+int RunInteractive() {
+  const int status = RunOnConsole();
+  if (status == 0) ShowCheckNote();
+  return status;
 }
