@@ -8,6 +8,7 @@
 #include "driver/command_convert.h"
 #include "driver/command_options.h"
 #include "driver/command_output.h"
+#include "driver/command_send.h"
 
 namespace {
 constexpr std::string_view UsageText =
@@ -37,6 +38,12 @@ int Convert(const CommandOptions& options) {
   return ConvertFiles(options);
 }
 
+int Send(const CommandOptions& options) {
+  const std::string problem = SendUsageProblem(options);
+  if (!problem.empty()) return UsageError(problem);
+  return RunSend(options);
+}
+
 }  // namespace
 
 int RunCommandLine(int argc, char** argv) {
@@ -55,8 +62,9 @@ int RunCommandLine(int argc, char** argv) {
       return 0;
     case CommandMode::Convert:
       return Convert(options);
-    case CommandMode::Check:
     case CommandMode::Send:
+      return Send(options);
+    case CommandMode::Check:
       break;
   }
   return UsageError("that mode is not available");

@@ -11,6 +11,7 @@
 #include "select/file_picker.h"
 #include "select/hex_listing.h"
 #include "select/typed_name.h"
+#include "send/screen_send.h"
 #include "state/program_state.h"
 
 void ProgramDriver() {
@@ -38,6 +39,7 @@ void OpenFiles() {
 
 void FinishRun() {
   FinishConversion();
+  if (ScreenSendAsked()) SendKitFileOnScreen();
   DeleteFiles(ListingFile);
   EndProgram(0);
 }
