@@ -220,6 +220,9 @@ PortOutcome OpenSerialPort(const std::string& name, const LineSettings& line) {
 
 void CloseSerialPort() {
   if (Port.descriptor < 0) return;
+  // Output the kit stopped with XOFF is started again: the next user of the
+  // port finds it as it was found.
+  if (Port.settingsChanged) tcflow(Port.descriptor, TCOON);
   if (Port.settingsChanged) tcsetattr(Port.descriptor, TCSANOW, &Port.found);
   if (Port.exclusiveSet) ioctl(Port.descriptor, TIOCNXCL);
   close(Port.descriptor);  // the lock goes with it
