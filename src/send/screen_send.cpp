@@ -37,6 +37,8 @@ void AskScreenSend(const std::string& port, const LineSettings& line, const Paci
 
 bool ScreenSendAsked() { return Asked.asked; }
 
+void ForgetScreenSend() { Asked = {}; }
+
 void SendKitFileOnScreen() {
   SendRequest request{Asked.port, HostPathOf(Program.KitFileName), Asked.line, Asked.pacing,
                       ProgressView::ScreenRow};

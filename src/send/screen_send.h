@@ -9,6 +9,7 @@
 // Asks for the send before the screen run starts.
 void AskScreenSend(const std::string& port, const LineSettings& line, const Pacing& pacing);
 bool ScreenSendAsked();
+void ForgetScreenSend();
 
 // Sends the run's KIT file, complete and closed by now. A port failure is a
 // run-time stop (the KIT file stays); Ctrl-C or SIGINT is the break; SIGTERM

@@ -21,7 +21,7 @@ std::string RateText(const SendProgress& progress) {
   char text[32];
   if (rate < 10000) {
     std::snprintf(text, sizeof text, "%.0f B/s", rate);
-  } else if (rate < 10e6) {
+  } else if (rate < 1e6) {
     std::snprintf(text, sizeof text, "%.1f kB/s", rate / 1e3);
   } else {
     std::snprintf(text, sizeof text, "%.1f MB/s", rate / 1e6);
