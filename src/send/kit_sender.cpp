@@ -4,6 +4,7 @@
 #include "send/kit_sender.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -27,12 +28,13 @@ constexpr int RoomWaitMillis = 50;
 constexpr int DrainStepMillis = 2;
 constexpr auto KeyLookInterval = std::chrono::milliseconds(50);
 
-enum class Step : std::uint8_t { Going, Stopped, Lost };
+enum class Step : std::uint8_t { Going, Stopped, Lost, Unreadable };
 
 struct Sending {
-  Sending(const SendRequest& asked, std::string_view kitBytes) : request(asked), bytes(kitBytes) {}
+  Sending(const SendRequest& asked, std::FILE* kitFile) : request(asked), file(kitFile) {}
   const SendRequest& request;
-  std::string_view bytes;
+  std::FILE* file;
+  std::uint64_t totalBytes = 0;
   std::uint64_t sentLines = 0;
   std::uint64_t totalLines = 0;
   std::uint64_t sent = 0;
@@ -41,33 +43,46 @@ struct Sending {
   PortOutcome outcome;
 };
 
-// Reads the whole KIT file: a kit's program is small, and its size must be
-// known for the progress anyway.
-bool ReadKitFile(const std::string& path, std::string& bytes, std::string& problem) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) {
+struct KitFile {
+  std::FILE* file = nullptr;
+  std::uint64_t size = 0;
+  std::uint64_t lines = 0;
+};
+
+// Lines end in LF; a last line without one counts too.
+std::uint64_t CountLines(std::FILE* file) {
+  std::array<char, WholePiece> buffer{};
+  std::uint64_t lines = 0;
+  char last = '\n';
+  for (std::size_t count = 0; (count = std::fread(buffer.data(), 1, buffer.size(), file)) > 0;) {
+    lines += static_cast<std::uint64_t>(
+        std::count(buffer.begin(), buffer.begin() + static_cast<long>(count), '\n'));
+    last = buffer[count - 1];
+  }
+  std::rewind(file);
+  return lines + (last == '\n' ? 0 : 1);
+}
+
+// The KIT file is read as it goes out, a piece at a time; its size and, for
+// the progress, its lines are known first.
+bool OpenKitFile(const std::string& path, bool countLines, KitFile& kit, std::string& problem) {
+  kit.file = std::fopen(path.c_str(), "rb");
+  if (kit.file == nullptr || std::fseek(kit.file, 0, SEEK_END) != 0) {
     problem = std::strerror(errno);
     return false;
   }
-  char buffer[64 * 1024];
-  std::size_t count = 0;
-  while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, count);
-  const bool failed = std::ferror(file) != 0;
-  if (failed) problem = std::strerror(errno);
-  std::fclose(file);
-  return !failed;
-}
-
-std::uint64_t LinesOf(std::string_view bytes) {
-  const auto ends = static_cast<std::uint64_t>(std::count(bytes.begin(), bytes.end(), '\n'));
-  return ends + (bytes.empty() || bytes.back() == '\n' ? 0 : 1);
+  const long size = std::ftell(kit.file);
+  std::rewind(kit.file);
+  kit.size = size > 0 ? static_cast<std::uint64_t>(size) : 0;
+  if (countLines) kit.lines = CountLines(kit.file);
+  return true;
 }
 
 SendProgress ProgressOf(const Sending& sending) {
   SendProgress progress;
   progress.port = sending.request.port;
   progress.sentBytes = sending.sent;
-  progress.totalBytes = sending.bytes.size();
+  progress.totalBytes = sending.totalBytes;
   progress.sentLines = sending.sentLines;
   progress.totalLines = sending.totalLines;
   progress.seconds = std::chrono::duration<double>(Clock::now() - sending.start).count();
@@ -103,6 +118,7 @@ bool StopAsked(Sending& sending) { return SendStopRequested() || BreakKeyTyped(s
 
 void TakeBytes(Sending& sending, std::string_view taken) {
   sending.sent += taken.size();
+  if (sending.request.view == ProgressView::None) return;
   sending.sentLines += static_cast<std::uint64_t>(std::count(taken.begin(), taken.end(), '\n'));
   ShowProgress(sending);
 }
@@ -163,9 +179,9 @@ std::string_view NextPiece(std::string_view rest, const Pacing& pacing) {
   return rest.substr(0, WholePiece);
 }
 
-Step SendAll(Sending& sending) {
+Step SendChunk(Sending& sending, std::string_view chunk) {
   const Pacing& pacing = sending.request.pacing;
-  for (std::string_view rest = sending.bytes; !rest.empty();) {
+  for (std::string_view rest = chunk; !rest.empty();) {
     const std::string_view piece = NextPiece(rest, pacing);
     Step step = WritePiece(sending, piece);
     if (step == Step::Going) step = Pause(sending, pacing.charDelay);
@@ -173,6 +189,16 @@ Step SendAll(Sending& sending) {
     if (step != Step::Going) return step;
     rest.remove_prefix(piece.size());
   }
+  return Step::Going;
+}
+
+Step SendAll(Sending& sending) {
+  std::array<char, WholePiece> buffer{};
+  for (std::size_t count = 0; (count = std::fread(buffer.data(), 1, buffer.size(), sending.file)) > 0;) {
+    const Step step = SendChunk(sending, {buffer.data(), count});
+    if (step != Step::Going) return step;
+  }
+  if (std::ferror(sending.file) != 0) return Step::Unreadable;
   const Step step = DrainPort(sending);
   if (step == Step::Going && StopAsked(sending)) return Step::Stopped;
   return step;
@@ -198,7 +224,7 @@ void EndProgress(const Sending& sending, Step step) {
 
 SendResult Send(Sending& sending) {
   SendResult result;
-  result.totalBytes = sending.bytes.size();
+  result.totalBytes = sending.totalBytes;
   result.port = OpenSerialPort(sending.request.port, sending.request.line);
   if (result.port.problem != PortProblem::None) {
     result.end = SendEnd::PortFailed;
@@ -218,6 +244,9 @@ SendResult Send(Sending& sending) {
   } else if (step == Step::Lost) {
     result.end = SendEnd::PortFailed;
     result.port = sending.outcome;
+  } else if (step == Step::Unreadable) {
+    result.end = SendEnd::KitUnreadable;
+    result.kitProblem = std::strerror(errno);
   }
   EndProgress(sending, step);
   return result;
@@ -226,14 +255,18 @@ SendResult Send(Sending& sending) {
 }  // namespace
 
 SendResult SendKitFile(const SendRequest& request) {
-  std::string bytes;
+  KitFile kit;
   SendResult result;
-  if (!ReadKitFile(request.kitFile, bytes, result.kitProblem)) {
-    result.end = SendEnd::KitUnreadable;
-    return result;
+  const bool opened =
+      OpenKitFile(request.kitFile, request.view != ProgressView::None, kit, result.kitProblem);
+  if (!opened) result.end = SendEnd::KitUnreadable;
+  if (opened) {
+    Sending sending(request, kit.file);
+    sending.totalBytes = kit.size;
+    sending.totalLines = kit.lines;
+    const SendSession session;
+    result = Send(sending);
   }
-  Sending sending(request, bytes);
-  sending.totalLines = LinesOf(bytes);
-  const SendSession session;
-  return Send(sending);
+  if (kit.file != nullptr) std::fclose(kit.file);
+  return result;
 }
