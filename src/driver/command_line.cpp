@@ -11,12 +11,21 @@
 #include "driver/command_options.h"
 #include "driver/command_output.h"
 #include "driver/manual_text.h"
+#include "driver/command_send.h"
 
 namespace {
 constexpr std::string_view UsageText =
     "Usage: hex2kit              the full-screen converter (needs a terminal)\n"
     "       hex2kit FILE...      convert each Intel HEX FILE into a KIT file beside it\n"
     "       hex2kit -            convert standard input, writing the KIT text to standard output\n"
+    "       hex2kit --send PORT [FILE]\n"
+    "                            send FILE to a kit on the serial port PORT: a HEX FILE is converted\n"
+    "                            first, a .KIT FILE goes as it is; no FILE: the screen, then the send\n"
+    "         --baud N           9600 (default), 300 to 115200\n"
+    "         --frame 8N1        data bits 7 or 8, parity N, E or O, stop bits 1 or 2\n"
+    "         --flow none|xon|rts  no flow control (default), XON/XOFF, RTS/CTS\n"
+    "         --char-delay MS    pause after each byte; --line-delay MS: after each line\n"
+    "         A kit that drops characters: try --flow xon, then --line-delay 20.\n"
     "       hex2kit --help       show this text\n"
     "       hex2kit --version    show the version\n"
     "The KIT file of FILE is FILE less its last four characters, followed by \".KIT\".\n";
@@ -46,6 +55,12 @@ int Convert(const CommandOptions& options) {
   return ConvertFiles(options);
 }
 
+int Send(const CommandOptions& options) {
+  const std::string problem = SendUsageProblem(options);
+  if (!problem.empty()) return UsageError(problem);
+  return RunSend(options);
+}
+
 }  // namespace
 
 int RunCommandLine(int argc, char** argv) {
@@ -69,7 +84,7 @@ int RunCommandLine(int argc, char** argv) {
     case CommandMode::Check:
       return Check(options);
     case CommandMode::Send:
-      break;
+      return Send(options);
   }
   return UsageError("that mode is not available");
 }

@@ -14,6 +14,7 @@
 #include "select/file_picker.h"
 #include "select/hex_listing.h"
 #include "select/typed_name.h"
+#include "send/screen_send.h"
 #include "state/program_state.h"
 
 void ProgramDriver() {
@@ -41,6 +42,7 @@ void OpenFiles() {
 
 void FinishRun() {
   FinishConversion();
+  if (ScreenSendAsked()) SendKitFileOnScreen();
   DeleteFiles(ListingFile);
   EndProgram(0);
 }
