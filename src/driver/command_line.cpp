@@ -10,8 +10,8 @@
 #include "driver/command_convert.h"
 #include "driver/command_options.h"
 #include "driver/command_output.h"
-#include "driver/manual_text.h"
 #include "driver/command_send.h"
+#include "driver/manual_text.h"
 
 namespace {
 constexpr std::string_view UsageText =
