@@ -52,7 +52,7 @@ void SendKitFileOnScreen() {
       RaiseError(PortErrorNumber(result.port.problem),
                  result.port.problem == PortProblem::LineLost ? LineAddress : PortAddress);
     case SendEnd::Interrupted:
-      if (result.signal == SIGTERM || result.signal == SIGHUP) EndBySignal(result.signal);
+      if (result.signal != 0 && result.signal != SIGINT) EndBySignal(result.signal);
       BreakProgram();
   }
 }
