@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <string>
 #include <utility>
 
@@ -229,16 +230,17 @@ std::ptrdiff_t WriteToPort(const char* bytes, std::size_t count, PortOutcome& ou
 // A write has already waited for room; a pause sleeps in short steps, each
 // followed by a look for a stop.
 PortWait AwaitPort(PortEvent event, int millis, PortOutcome& outcome) {
-  const ULONGLONG end = GetTickCount64() + static_cast<ULONGLONG>(millis > 0 ? millis : 0);
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point end = Clock::now() + std::chrono::milliseconds(millis > 0 ? millis : 0);
   for (;;) {
     if (SendStopRequested()) return PortWait::Stopped;
     DiscardInput();
     COMSTAT status{};
     if (!PortStatus(status, outcome)) return PortWait::LineLost;
     if (event == PortEvent::Room) return PortWait::Ready;
-    const ULONGLONG now = GetTickCount64();
-    if (now >= end) return PortWait::Ready;
-    Sleep(static_cast<DWORD>(std::min<ULONGLONG>(end - now, StopLookMillis)));
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - Clock::now()).count();
+    if (left <= 0) return PortWait::Ready;
+    Sleep(static_cast<DWORD>(std::min<long long>(left, StopLookMillis)));
   }
 }
 
