@@ -2,10 +2,9 @@
 // first, or the screen run with the send at its end.
 #include "driver/command_send.h"
 
-#include <unistd.h>
-
 #include <string_view>
 
+#include "console/device.h"
 #include "convert/kit_writer.h"
 #include "driver/command_convert.h"
 #include "driver/command_output.h"
@@ -64,7 +63,7 @@ int SendFile(const CommandOptions& options, const LineChoice& choice) {
 }
 
 int SendAfterScreenRun(const CommandOptions& options, const LineChoice& choice) {
-  if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
+  if (ConsoleIsRedirected()) {
     PrintError(
         "hex2kit: --send without a FILE runs the screen, which needs a terminal; give a FILE to send\n");
     return 2;
