@@ -94,7 +94,7 @@ class AliasedNames : public FileTestDirectory {
 struct AliasCase {
   const char* name;
   const char* hostName;  // "" when the name is no alias
-  const char* kitName;   // "" when the name is no alias
+  const char* kitName;   // "" when the plain KIT name is the file's own
 };
 
 TEST_F(AliasedNames, HostNameAndKitNameOfEachAlias) {
@@ -106,6 +106,8 @@ TEST_F(AliasedNames, HostNameAndKitNameOfEachAlias) {
       {"PROG~1.HEX", "prog.hex", "prog.KIT"},  // the case twin
       {"FIRMWA~1.HEX", "firmware-v1.2.hex", "firmware-v1.2.KIT"},
       {"PROG.HEX", "", ""},
+      {"prog.HEX", "", "PROG.KIT"},  // PROG.HEX, not its twin's prog.KIT
+      {"C:prog.HEX", "", "C:PROG.KIT"},
       {"PLAIN.HEX", "", ""},
       {"avr-blink328.hex", "", ""},  // the host name itself
       {"AVR-BL~9.HEX", "", ""},
