@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "console/device.h"
-#include "convert/kit_writer.h"
 #include "driver/command_convert.h"
+#include "driver/command_kit_name.h"
 #include "driver/command_output.h"
 #include "driver/program_driver.h"
 #include "send/kit_sender.h"
@@ -41,7 +41,7 @@ bool ConvertForSending(const CommandOptions& options, std::string& kitFile) {
   CommandOptions conversion = options;
   conversion.mode = CommandMode::Convert;
   if (ConvertFiles(conversion) != 0) return false;
-  kitFile = options.output.empty() ? KitFileNameOf(options.files[0]) : std::string(options.output);
+  kitFile = options.output.empty() ? KitNameOfPath(options.files[0]) : std::string(options.output);
   return true;
 }
 
