@@ -4,11 +4,11 @@
 
 #include <sys/stat.h>
 
-#include <csignal>
 #include <string>
 #include <string_view>
 
-#include "console/stop/break_signal.h"
+#include "console/files/host_errors.h"
+#include "console/stop/ending_signals.h"
 #include "console/system.h"
 #include "convert/kit_writer.h"
 #include "convert/record_loop.h"
@@ -41,13 +41,11 @@ bool IsSameFile(const std::string& first, const std::string& second) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-enum class FileOutcome : std::uint8_t { Converted, Interrupted };
+enum class FileOutcome : std::uint8_t { Converted, Failed, Interrupted };
 
 // Opens the files of `file` ("-": the standard streams) and converts it as
-// the screen run does with the echo off. A break requested from outside
-// (SIGINT, SIGTERM, SIGHUP) ends it: the command line has no screen to show
-// "*Break*" on and no key to wait for.
-FileOutcome ConvertFile(std::string_view file) {
+// the screen run does with the echo off.
+void ConvertFile(std::string_view file) {
   StartRun(file);
   if (file == "-") {
     OpenStandardInput(HexChannel);
@@ -56,59 +54,65 @@ FileOutcome ConvertFile(std::string_view file) {
   } else {
     OpenFiles();
   }
-  if (!ConvertRecordLines()) return FileOutcome::Interrupted;
+  ConvertRecordLines();
   FinishKitFile();
-  return FileOutcome::Converted;
 }
 
-// Any stop inside gives up the files: no KIT file is left for this one.
-bool ConvertGuarded(std::string_view file) {
+// Any stop inside gives up the files: no KIT file is left for this one. A
+// break (SIGINT, SIGTERM, SIGHUP) ends it at once: the command line has no
+// screen to show "*Break*" on and no key to wait for.
+FileOutcome ConvertGuarded(std::string_view file) {
   try {
-    if (ConvertFile(file) == FileOutcome::Converted) return true;
-    AbandonAllFiles();
-    ReportFailure(file, "interrupted");
+    ConvertFile(file);
+    return FileOutcome::Converted;
   } catch (const RunTimeError& error) {
     AbandonAllFiles();
     ReportFailure(file, ErrorMessage(error.number));
+    return FileOutcome::Failed;
+  } catch (const BreakStop&) {
+    AbandonAllFiles();
+    ReportFailure(file, "interrupted");
+    return FileOutcome::Interrupted;
   }
-  return false;
 }
 
-bool ConvertNamedFile(std::string_view file) {
+FileOutcome ConvertNamedFile(std::string_view file) {
   const std::string kitName = KitFileNameOf(file);
   if (IsSameFile(std::string(file), kitName)) {
     ReportFailure(file, "would be replaced by its own KIT file " + kitName);
-    return false;
+    return FileOutcome::Failed;
   }
-  if (!ConvertGuarded(file)) return false;
-  PrintOut("OUTPUT IS IN THE FILE " + kitName + "\n");
-  return true;
+  const FileOutcome outcome = ConvertGuarded(file);
+  if (outcome != FileOutcome::Converted) return outcome;
+  // The line that names the KIT file is the result: lost, it is a failure.
+  if (const int failure = PrintOut("OUTPUT IS IN THE FILE " + kitName + "\n")) {
+    ReportFailure("standard output", ErrorMessage(ErrorNumberOfHostError(failure)));
+    return FileOutcome::Failed;
+  }
+  return FileOutcome::Converted;
 }
 
-void OnBreakSignal(int) { RequestBreak(); }
-
-// The record loop stops at the next record, so no temporary file is left
-// beside a KIT file. Only for named files: a pipe being read could block
-// the loop, and "-" has no file to clean up.
-void CatchBreakSignals() {
-  struct sigaction action {};
-  action.sa_handler = OnBreakSignal;
-  sigemptyset(&action.sa_mask);
-  for (int signalNumber : {SIGINT, SIGTERM, SIGHUP}) sigaction(signalNumber, &action, nullptr);
-}
+// The signals are caught for the run and given back at its end.
+struct EndingSignalsCaught {
+  EndingSignalsCaught() { CatchEndingSignals(BreakSignals::InterruptTerminateHangUp); }
+  EndingSignalsCaught(const EndingSignalsCaught&) = delete;
+  EndingSignalsCaught& operator=(const EndingSignalsCaught&) = delete;
+  ~EndingSignalsCaught() { ReleaseEndingSignals(); }
+};
 
 }  // namespace
 
 int ConvertFiles(const CommandOptions& options) {
   const auto& files = options.files;
   SetFileNaming(FileNaming::Host);
-  if (files.size() == 1 && files[0] == "-") return ConvertGuarded("-") ? 0 : 1;
-  CatchBreakSignals();
+  const EndingSignalsCaught caught;
+  if (files.size() == 1 && files[0] == "-") return ConvertGuarded("-") == FileOutcome::Converted ? 0 : 1;
   int status = 0;
   for (std::string_view file : files) {
-    if (ConvertNamedFile(file)) continue;
+    const FileOutcome outcome = ConvertNamedFile(file);
+    if (outcome == FileOutcome::Converted) continue;
     status = 1;
-    if (BreakRequested()) break;  // the files after it are left alone
+    if (outcome == FileOutcome::Interrupted) break;  // the files after it are left alone
   }
   return status;
 }
