@@ -13,8 +13,7 @@ enum class BreakSignals : std::uint8_t { Interrupt, InterruptTerminateHangUp };
 // Every other such signal puts the console back, removes the temporary
 // files and then ends the process as the signal would. A SIGPIPE or SIGXFSZ
 // brought on by a write of this process ends nothing: the write fails and
-// reports its error. A signal ignored when the program started (nohup, a
-// script's background job) stays ignored.
+// reports its error.
 void CatchEndingSignals(BreakSignals breakSignals);
 // Puts back the actions found when they were caught.
 void ReleaseEndingSignals();

@@ -73,7 +73,7 @@ void OnWriteSignal(int signal, siginfo_t* info, void*) {
 
 void Catch(int signal, BreakSignals breakSignals) {
   struct sigaction previous {};
-  if (sigaction(signal, nullptr, &previous) != 0 || previous.sa_handler == SIG_IGN) return;
+  if (sigaction(signal, nullptr, &previous) != 0) return;
   if (CaughtCount == PreviousActions.size()) return;
   struct sigaction action {};
   if (IsBreakSignal(signal, breakSignals)) {
