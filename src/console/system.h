@@ -36,6 +36,8 @@ void ReadLine(int channel, std::string& line);
 // for the usual line that lies whole in the read buffer.
 std::string_view ReadLineView(int channel);
 void WriteToFile(int channel, std::string_view text);
+// A file being written is put in place, unless a break was requested before
+// (BreakStop, break_signal.h): then it is left for AbandonAllFiles.
 void CloseFile(int channel);
 // The bytes of the file being read that lie on the disk: its size, less
 // the holes of a sparse file; 0 when it is not a plain file.

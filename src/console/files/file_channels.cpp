@@ -14,6 +14,7 @@
 #include "console/files/host_write.h"
 #include "console/files/input_wait.h"
 #include "console/files/written_file.h"
+#include "console/stop/break_signal.h"
 #include "console/stop/ending_signals.h"
 #include "console/system.h"
 
@@ -202,6 +203,9 @@ void CloseFile(int channel) {
   if (file.mode == ChannelMode::Writing) FlushChannel(file);
   if (file.roomEnd > 0) CutToWrittenSize(file);
   const SignalsHeld held;
+  // The last moment a break can still keep an older file: past it, the new
+  // one is in place and the run has done its work.
+  if (file.mode == ChannelMode::Writing) StopIfBreakRequested();
   if (file.unnamed) NameBesideTarget(file);
   if (file.descriptor >= 0) CloseDescriptor(file);
   if (!file.temporaryPath.empty()) PutInPlace(file);
