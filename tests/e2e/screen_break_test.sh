@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The screen run ends at once on Ctrl-C (and SIGINT) with "*Break*", and on
-# SIGTERM as SIGTERM does, also while the conversion reads a HEX file that
+# SIGTERM and SIGHUP as those signals do, also while the conversion reads a HEX file that
 # never ends (a link to /dev/zero), that blocks after its first record (a
 # FIFO whose writer stays), or that has no writer at all: the terminal as it
-# was, exit status 1 (143 for SIGTERM), the older KIT file unchanged and
+# was, exit status 1 (143 for SIGTERM, 129 for SIGHUP), the older KIT file unchanged and
 # nothing left beside it.
 set -u
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh" "$1"
@@ -50,8 +50,13 @@ ended_by() {
     ctrl_c) e2e_keys C-c ;;
     sigint) kill -INT "$(e2e_pid)" ;;
     sigterm) kill -TERM "$(e2e_pid)" ;;
+    sighup) kill -HUP "$(e2e_pid)" ;;
   esac
-  if [ "$how" = sigterm ]; then status=143; else status=1; fi
+  case $how in
+    sigterm) status=143 ;;
+    sighup) status=129 ;;
+    *) status=1 ;;
+  esac
   if [ $status = 1 ]; then
     e2e_wait_for "*Break*"
     e2e_wait_for "Hit any key to return to system"
@@ -65,7 +70,7 @@ ended_by() {
 }
 
 for input in zero blocked no_writer; do
-  for how in ctrl_c sigint sigterm; do
+  for how in ctrl_c sigint sigterm sighup; do
     ended_by $input $how
     echo "ok: $input $how"
   done
