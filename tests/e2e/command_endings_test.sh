@@ -64,6 +64,15 @@ wait_io() {
   done
 }
 
+# Waits until the program has FILE open (its signals are caught by then).
+wait_open() {
+  local pid=$1 file=$2 end=$((SECONDS + E2E_DEADLINE))
+  until find "/proc/$pid/fd" -lname "*/$file" 2>/dev/null | grep -q .; do
+    [ $SECONDS -lt $end ] || return 1
+    sleep 0.01
+  done
+}
+
 # Waits for the process, at most the deadline; its status in STATUS.
 wait_end() {
   local pid=$1 end=$((SECONDS + E2E_DEADLINE))
@@ -98,7 +107,8 @@ signalled() {
   case $input in
     busy) wait_io "$pid" writes $((2 * 1024 * 1024)) || fail "$what: no KIT text written" ;;
     blocked) wait_io "$pid" reads 19 || fail "$what: the first record was not read" ;;
-    *) wait_io "$pid" reads 0 ;;
+    zero) wait_io "$pid" reads $((8 * 1024 * 1024)) || fail "$what: /dev/zero was not read" ;;
+    no_writer) wait_open "$pid" A.HEX || fail "$what: A.HEX was not opened" ;;
   esac
   [ "$input" = zero ] || [ "$input" = busy ] || sleep 0.1  # let the read block
   started=$(now_ms)
