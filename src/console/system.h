@@ -58,6 +58,19 @@ void AbandonAllFiles();
 // else; safe in a signal handler that is about to end the process.
 void RemoveTemporaryFiles();
 
+// When the last component of `name` reaches its host file through a short
+// alias (a name the listing made up for a long name or for one of case
+// twins), the host name of that file; else "", also for a name that cannot
+// be looked up.
+std::string AliasedHostName(std::string_view name);
+// The KIT name of a HEX file `name` reached through a short alias: its
+// directory part as given, then the host file's name with ".hex" replaced by
+// ".KIT" (AVR-BL~2.HEX standing for avr-blink328.hex gives avr-blink328.KIT).
+// A plain name whose KIT name would be an aliased file's (prog.HEX typed
+// beside the case twins PROG.HEX and prog.hex) gets that KIT name upper-cased
+// (PROG.KIT), the file's own. "" for every other name.
+std::string KitNameThroughAlias(std::string_view name);
+
 // Deletes every file matching the DOS pattern ("*" and "?" allowed).
 void DeleteFiles(std::string_view pattern);
 

@@ -171,7 +171,7 @@ void OpenForReading(int channel, std::string_view name) {
 
 void OpenForWriting(int channel, std::string_view name) {
   FileChannel& file = FreeChannel(channel);
-  std::string target = HostPathOf(name);
+  std::string target = HostPathOf(name, NameUse::NewFile);
   RefuseUnwritableTarget(target);
   std::string temporaryPath;
   int descriptor = CreateUnnamedFile(std::string(DirectoryOfPath(target)));
