@@ -141,6 +141,9 @@ struct Failure {
   const char* message;
 };
 
+// Longer than any one name the file system takes.
+const std::string NameTooLong = std::string(300, 'L') + ".HEX";
+
 const Failure Failures[] = {
     {"short line", "T.HEX", Entry::File, ":0300000002000CEF\r\n:1\r\n", "T.KIT", Entry::File,
      "Illegal function call"},
@@ -154,6 +157,7 @@ const Failure Failures[] = {
      Entry::ReadOnlyFile, "Path/File access error"},
     {"KIT name taken by a directory", "T.HEX", Entry::File, ":01000000AA55\r\n", "T.KIT", Entry::Directory,
      "Path/File access error"},
+    {"name too long", NameTooLong.c_str(), Entry::Nothing, nullptr, nullptr, Entry::Nothing, "Bad file name"},
 };
 
 void Make(const std::string& path, Entry entry, const char* bytes) {

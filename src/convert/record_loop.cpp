@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "console/device.h"
 #include "console/stop/break_signal.h"
 #include "console/system.h"
 #include "convert/conversion_run.h"
@@ -11,11 +12,16 @@
 #include "convert/kit_writer.h"
 #include "state/program_state.h"
 
-bool ConvertRecordLines() {
+// A break is looked at for every record and by every read, and once more
+// at the end of the data: a break that came while the last bytes were
+// converted still stops the run before the KIT file is put in place.
+void ConvertRecordLines() {
+  // The screen shows the question answered before the long work begins.
+  ShowScreen(ShowWhen::Now);
   // The KIT text of the usual record is about a fifth longer than its line.
-  ReserveFileSpace(KitChannel, FileSizeOf(HexChannel) / 4 * 5);
+  ReserveFileSpace(KitChannel, BytesPresentIn(HexChannel) / 4 * 5);
   while (!AtEnd(HexChannel)) {
-    if (BreakRequested()) return false;
+    StopIfBreakRequested();
     const std::string_view hexLine = ReadLineView(HexChannel);
     const std::string_view address = AddressField(hexLine);
     const std::int16_t recordLength = DecodeHexPair(LengthField(hexLine));
@@ -25,5 +31,5 @@ bool ConvertRecordLines() {
     WriteKitAddress(address);
     CollectKitData(hexLine, recordLength);
   }
-  return true;
+  StopIfBreakRequested();
 }
