@@ -2,8 +2,9 @@
 """Times hex2kit --send of an 8 MiB KIT file into a pseudo-terminal against
 cat of the same file into the same pseudo-terminal, both read on the far
 side by the same reader; no pacing, no flow control. The two take turns,
-21 rounds; the verdict is on the best of each (a loaded machine only ever
-adds time), the medians are shown beside them.
+41 rounds. The verdict is on the median of the rounds' ratios (each send
+against the cat just before it, so that a busy spell of the machine falls
+on both); the best and median times of each are shown beside it.
 Usage: bench/send_bench.py path/to/hex2kit"""
 
 import os
@@ -16,7 +17,7 @@ import time
 import tty
 
 SIZE = 8 * 1024 * 1024
-ROUNDS = 21
+ROUNDS = 41
 GOAL = 1.2
 
 
@@ -80,13 +81,13 @@ def main():
         send_times.append(timed(master, send))
     os.remove(path)
     os.rmdir(scratch)
-    best_cat, best_send = min(cat_times), min(send_times)
-    ratio = best_send / best_cat
     median = lambda times: sorted(times)[len(times) // 2]  # noqa: E731
+    ratio = median([send / cat for cat, send in zip(cat_times, send_times)])
     print("KIT file       %10.1f MiB" % (SIZE / 1048576))
-    print("cat            %10.4f s   (best of %d; median %.4f s)" % (best_cat, ROUNDS, median(cat_times)))
-    print("hex2kit --send %10.4f s   (best of %d; median %.4f s)" % (best_send, ROUNDS, median(send_times)))
-    print("ratio          %10.3f     (goal: at most %.1f)  %s" % (ratio, GOAL, "ok" if ratio <= GOAL else "MISSED"))
+    for name, times in (("cat", cat_times), ("hex2kit --send", send_times)):
+        print("%-14s %10.4f s   (best of %d; median %.4f s)" % (name, min(times), ROUNDS, median(times)))
+    print("ratio          %10.3f     (median of the rounds; goal: at most %.1f)  %s"
+          % (ratio, GOAL, "ok" if ratio <= GOAL else "MISSED"))
     return 0 if ratio <= GOAL else 1
 
 

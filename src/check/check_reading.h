@@ -2,8 +2,8 @@
 // lines after the end of the data for a conversion.
 #pragma once
 
-// Checks every line left on `channel` up to its end. Returns false when a
-// break was requested first. A read error ends the reading and is noted as
+// Checks every line left on `channel` up to its end. A break requested
+// first throws BreakStop (console/stop/errors.h). A read error ends the reading and is noted as
 // a defect: the conversion's result never depends on what comes after its
 // data. Reads nothing while the checks are off.
-bool CheckLinesToEnd(int channel);
+void CheckLinesToEnd(int channel);

@@ -1,10 +1,14 @@
 // The command line for scripts: what to do, chosen from the arguments.
 #include "driver/command_line.h"
 
+#include <unistd.h>
+
+#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "console/device.h"
 #include "console/system.h"
 #include "driver/command_check.h"
 #include "driver/command_convert.h"
@@ -17,6 +21,7 @@ namespace {
 constexpr std::string_view UsageText =
     "Usage: hex2kit              the full-screen converter (needs a terminal)\n"
     "       hex2kit FILE...      convert each Intel HEX FILE into a KIT file beside it\n"
+    "       hex2kit -o KIT FILE  convert FILE into the file KIT (-o -: standard output)\n"
     "       hex2kit -            convert standard input, writing the KIT text to standard output\n"
     "       hex2kit --send PORT [FILE]\n"
     "                            send FILE to a kit on the serial port PORT: a HEX FILE is converted\n"
@@ -26,9 +31,10 @@ constexpr std::string_view UsageText =
     "         --flow none|xon|rts  no flow control (default), XON/XOFF, RTS/CTS\n"
     "         --char-delay MS    pause after each byte; --line-delay MS: after each line\n"
     "         A kit that drops characters: try --flow xon, then --line-delay 20.\n"
-    "       hex2kit --help       show this text\n"
+    "       hex2kit -h, --help   show this text\n"
     "       hex2kit --version    show the version\n"
-    "The KIT file of FILE is FILE less its last four characters, followed by \".KIT\".\n";
+    "The KIT file of FILE is FILE with its extension replaced by \".KIT\" (\".KIT\" added\n"
+    "when it has none), in FILE's own directory: prog.hex gives prog.KIT.\n";
 
 int UsageError(std::string_view problem) {
   PrintError(std::string("hex2kit: ").append(problem).append("\n"));
@@ -52,6 +58,8 @@ int Check(const CommandOptions& options) {
 int Convert(const CommandOptions& options) {
   if (options.files.empty()) return UsageError("no FILE given");
   if (MixesStandardInput(options.files)) return UsageError("- reads standard input and stands alone");
+  if (!options.output.empty() && options.files.size() > 1)
+    return UsageError("-o names the KIT file of a single FILE");
   return ConvertFiles(options);
 }
 
@@ -63,10 +71,19 @@ int Send(const CommandOptions& options) {
 
 }  // namespace
 
+std::string_view ScreenUnavailableReason() {
+  if (ConsoleIsRedirected())
+    return "the screen needs a terminal; give a FILE to convert, or see hex2kit --help";
+  const char* terminal = std::getenv("TERM");
+  if (terminal != nullptr && std::string_view(terminal) == "dumb")
+    return "TERM=dumb cannot show the screen; give a FILE, or see hex2kit --help";
+  return {};
+}
+
 int RunCommandLine(int argc, char** argv) {
   UseExactStandardStreams();
   if (argc <= 1) {
-    PrintError("hex2kit: the screen needs a terminal; give a FILE to convert, or see hex2kit --help\n");
+    PrintError(std::string("hex2kit: ").append(ScreenUnavailableReason()).append("\n"));
     return 2;
   }
   const CommandOptions options = ParseCommandLine(argc, argv);

@@ -2,12 +2,11 @@
 // first, or the screen run with the send at its end.
 #include "driver/command_send.h"
 
-#include <unistd.h>
-
 #include <string_view>
 
-#include "convert/kit_writer.h"
+#include "console/device.h"
 #include "driver/command_convert.h"
+#include "driver/command_kit_name.h"
 #include "driver/command_output.h"
 #include "driver/program_driver.h"
 #include "send/kit_sender.h"
@@ -42,7 +41,7 @@ bool ConvertForSending(const CommandOptions& options, std::string& kitFile) {
   CommandOptions conversion = options;
   conversion.mode = CommandMode::Convert;
   if (ConvertFiles(conversion) != 0) return false;
-  kitFile = options.output.empty() ? KitFileNameOf(options.files[0]) : std::string(options.output);
+  kitFile = options.output.empty() ? KitNameOfPath(options.files[0]) : std::string(options.output);
   return true;
 }
 
@@ -64,7 +63,7 @@ int SendFile(const CommandOptions& options, const LineChoice& choice) {
 }
 
 int SendAfterScreenRun(const CommandOptions& options, const LineChoice& choice) {
-  if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
+  if (ConsoleIsRedirected()) {
     PrintError(
         "hex2kit: --send without a FILE runs the screen, which needs a terminal; give a FILE to send\n");
     return 2;

@@ -16,6 +16,20 @@ volatile std::sig_atomic_t Caught = 0;
 std::array<struct sigaction, StopSignals.size()> Previous{};
 sigset_t PreviousMask;
 bool Catching = false;
+// A look at the pending signals costs a system call; the send loop asks
+// far more often than a person can tell apart.
+constexpr long PendingLookNanos = 1000000;
+timespec LastPendingLook{};
+
+bool PendingLookDue() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  const long elapsed =
+      (now.tv_sec - LastPendingLook.tv_sec) * 1000000000L + (now.tv_nsec - LastPendingLook.tv_nsec);
+  if (elapsed < PendingLookNanos) return false;
+  LastPendingLook = now;
+  return true;
+}
 
 void OnStopSignal(int signal) {
   Caught = signal;
@@ -54,10 +68,11 @@ void ReleaseSendSignals() {
   Catching = false;
 }
 
-// A stop signal that came while held back is taken here, so that it stops
-// the send rather than reaching the old action once it is given back.
+// A stop signal that came while held back is taken here (looked for once a
+// millisecond at most), so that it stops the send rather than reaching the
+// old action once it is given back.
 bool SendStopRequested() {
-  if (Caught == 0 && Catching) {
+  if (Caught == 0 && Catching && PendingLookDue()) {
     sigset_t pending;
     sigpending(&pending);
     const sigset_t stops = StopSignalSet();

@@ -20,7 +20,6 @@ from sim_kit import Kit, kit_text  # noqa: E402
 
 HEX2KIT = None
 DEADLINE = 20
-READ_SLACK_MS = 2
 
 
 def wait_until(condition, what, deadline=DEADLINE):
@@ -110,14 +109,17 @@ class SendTest(unittest.TestCase):
                 status, _, err = self.send_and_take(kit, path, option, str(delay))
                 self.assertEqual((status, err), (0, ""))
                 self.assertEqual(bytes(kit.received), data)
-                times = [when for when, chunk in kit.arrivals for _ in chunk]
-                gaps = [(times[index + 1] - times[index]) * 1000 for index in range(len(data) - 1)
+                earliest = [early for early, _, chunk in kit.arrivals for _ in chunk]
+                latest = [late for _, late, chunk in kit.arrivals for _ in chunk]
+                # The longest each gap can have been, from when the byte
+                # before it may have come to when the byte after it was read:
+                # a pause shorter than the delay shows here whenever the kit
+                # looked at the line in time, and a late look only lengthens it.
+                gaps = [(latest[index + 1] - earliest[index]) * 1000 for index in range(len(data) - 1)
                         if paused_after(data, index)]
                 self.assertTrue(gaps)
-                # Each byte is timed when the kit reads it, which may be a
-                # little after it came; the pauses together are timed exactly.
-                self.assertGreaterEqual(min(gaps), delay - READ_SLACK_MS, "gaps in ms: %s" % gaps)
-                self.assertGreaterEqual((times[-1] - times[0]) * 1000, delay * len(gaps), "gaps in ms: %s" % gaps)
+                self.assertGreaterEqual(min(gaps), delay, "gaps in ms: %s" % gaps)
+                self.assertGreaterEqual((latest[-1] - earliest[0]) * 1000, delay * len(gaps), "gaps in ms: %s" % gaps)
 
     def test_hex_file_is_converted_then_sent(self):
         hex_path = os.path.join(self.directory, "blink.hex")

@@ -36,7 +36,11 @@ class Kit:
         self.buffer = bytearray()
         self.received = bytearray()  # what the kit's program took in, in order
         self.lost = 0
-        self.arrivals = []  # (time, bytes) of each read off the line
+        # (earliest, latest, bytes) of each read off the line: the bytes came
+        # after `earliest`, the last look that found the line empty, and by
+        # `latest`, when they were read.
+        self.arrivals = []
+        self.last_empty_look = time.monotonic()
         self.stopped = False  # XOFF sent and no XON since
         self.most_buffered = 0
         self.after_xoff = 0  # bytes that came while the sender was told to stop
@@ -62,14 +66,16 @@ class Kit:
     def _take_from_line(self, allowed):
         if allowed <= 0:
             return 0
+        look = time.monotonic()
         try:
             chunk = os.read(self.master, allowed)
         except BlockingIOError:
+            self.last_empty_look = look
             return 0
         except OSError:  # the last descriptor of the port closed
             return 0
         now = time.monotonic()
-        self.arrivals.append((now, chunk))
+        self.arrivals.append((self.last_empty_look, now, chunk))
         room = self.capacity - len(self.buffer)
         self.buffer += chunk[:room]
         self.lost += max(0, len(chunk) - room)

@@ -35,6 +35,11 @@ struct RunTimeError {
   std::uint16_t address;
 };
 
+// A break requested from outside, on its way out of the call stack to
+// where the mode ends the run: "*Break*" on the screen, "interrupted" on the
+// command line.
+struct BreakStop {};
+
 // The program's end on its way out of the call stack to main.
 struct ProgramExit {
   int status;

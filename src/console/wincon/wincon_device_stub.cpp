@@ -21,6 +21,7 @@ void OpenConsoleDevice() {
 }
 
 void CloseConsoleDevice() {}
+void RestoreConsoleAtOnce() {}
 bool ConsoleDeviceIsOpen() { return false; }
 void ShowScreen(ShowWhen) {}
 PcKey ReadDeviceKey(KeyWait) { return PcKey::BreakKey(); }
