@@ -143,6 +143,9 @@ struct Failure {
   const char* message;
 };
 
+// Longer than any one name the file system takes.
+const std::string NameTooLong = std::string(300, 'L') + ".HEX";
+
 const Failure Failures[] = {
     {"short line", "T.HEX", Entry::File, ":0300000002000CEF\r\n:1\r\n", "T.KIT", Entry::File,
      "Illegal function call"},
@@ -156,6 +159,7 @@ const Failure Failures[] = {
      Entry::ReadOnlyFile, "Path/File access error"},
     {"KIT name taken by a directory", "T.HEX", Entry::File, ":01000000AA55\r\n", "T.KIT", Entry::Directory,
      "Path/File access error"},
+    {"name too long", NameTooLong.c_str(), Entry::Nothing, nullptr, nullptr, Entry::Nothing, "Bad file name"},
 };
 
 void Make(const std::string& path, Entry entry, const char* bytes) {
@@ -173,6 +177,11 @@ bool Unchanged(const std::string& path, Entry entry, const char* bytes) {
 
 TEST_F(CommandLine, EachFailureGivesItsMessageAndNoKitFile) {
   for (const Failure& failure : Failures) {
+#ifdef _WIN32
+    // wine, which runs these tests, reports a name too long for the file
+    // system under it as not found.
+    if (std::string_view(failure.what) == "name too long") continue;
+#endif
     ScratchDirectory place;
     const std::string hexPath = place / failure.hexName;
     Make(hexPath, failure.hexEntry, failure.hexBytes);
@@ -208,7 +217,9 @@ TEST_F(CommandLine, OneBadFileAmongSeveral) {
   EXPECT_EQ(outcome.status, 1);
   EXPECT_EQ(outcome.out,
             "OUTPUT IS IN THE FILE " + Path("A.KIT") + "\nOUTPUT IS IN THE FILE " + Path("C.KIT") + "\n");
-  EXPECT_EQ(outcome.err, "hex2kit: " + Path("B.HEX") + ": File not found\n");
+  EXPECT_EQ(outcome.err, "hex2kit: " + Path("B.HEX") + ": File not found\n" + Path("C.HEX") +
+                             ":1: warning: no end record (:00000001FF)\n")
+      << "the checks warn of C.HEX and still convert it";
   EXPECT_EQ(ReadTestFileIfAny(Path("A.KIT")), WorkedExampleKit());
   EXPECT_EQ(ReadTestFileIfAny(Path("C.KIT")), "$\r\n0000: AA$");
 }

@@ -106,7 +106,7 @@ class AliasedNames : public FileTestDirectory {
 struct AliasCase {
   const char* name;
   const char* hostName;  // "" when the name is no alias
-  const char* kitName;   // "" when the name is no alias
+  const char* kitName;   // "" when the plain KIT name is the file's own
 };
 
 TEST_F(AliasedNames, HostNameAndKitNameOfEachAlias) {
@@ -123,7 +123,11 @@ TEST_F(AliasedNames, HostNameAndKitNameOfEachAlias) {
       {"MISSING\\AVR-BL~1.HEX", "", ""},
       {"A*.HEX", "", ""},
   };
-  if (HostKeepsCaseTwins()) cases.push_back({"PROG~1.HEX", "prog.hex", "prog.KIT"});
+  if (HostKeepsCaseTwins()) {
+    cases.push_back({"PROG~1.HEX", "prog.hex", "prog.KIT"});
+    cases.push_back({"prog.HEX", "", "PROG.KIT"});  // PROG.HEX, not its twin's prog.KIT
+    cases.push_back({"C:prog.HEX", "", "C:PROG.KIT"});
+  }
   for (const AliasCase& row : cases) {
     SCOPED_TRACE(row.name);
     EXPECT_EQ(AliasedHostName(row.name), row.hostName);

@@ -6,10 +6,13 @@
 #include <string>
 #include <string_view>
 
-#include "console/stop/break_signal.h"
+#include "check/hex_check.h"
+#include "console/files/host_errors.h"
+#include "console/stop/ending_signals.h"
 #include "console/system.h"
 #include "convert/kit_writer.h"
 #include "convert/record_loop.h"
+#include "driver/command_findings.h"
 #include "driver/command_kit_name.h"
 #include "driver/command_output.h"
 #include "state/program_state.h"
@@ -29,6 +32,7 @@ void StartRun(const FileJob& job) {
   Program.HexFileName = job.hexFile;
   Program.KitFileName = job.kitFile;
   Program.EchoOn = 0;
+  StartHexCheck();
 }
 
 // As OpenFiles does: the HEX file first, so that a HEX file that cannot be
@@ -52,43 +56,56 @@ void FinishKitFile() {
   CloseAllFiles();
 }
 
-enum class FileOutcome : std::uint8_t { Converted, Interrupted };
+enum class FileOutcome : std::uint8_t { Converted, Failed, Interrupted };
 
-// Converts one FILE as the screen run does with the echo off. A break
-// requested from outside (SIGINT, SIGTERM, SIGHUP) ends it: the command line
-// has no screen to show "*Break*" on and no key to wait for.
-FileOutcome ConvertFile(const FileJob& job) {
+// Converts one FILE as the screen run does with the echo off; false when
+// the checks refuse it (--strict).
+bool ConvertFile(const FileJob& job) {
   StartRun(job);
   OpenJobFiles(job);
-  if (!ConvertRecordLines()) return FileOutcome::Interrupted;
+  ConvertRecordLines();
+  if (ChecksRefuse(job.hexFile)) return false;
   FinishKitFile();
-  return FileOutcome::Converted;
+  ReportConversionFindings(job.hexFile);
+  return true;
 }
 
-// Any stop inside gives up the files: no KIT file is left for this one.
-bool ConvertGuarded(const FileJob& job) {
+// Any stop inside gives up the files: no KIT file is left for this one. A
+// break (SIGINT, SIGTERM, SIGHUP) ends it at once: the command line has no
+// screen to show "*Break*" on and no key to wait for.
+FileOutcome ConvertGuarded(const FileJob& job) {
   try {
-    if (ConvertFile(job) == FileOutcome::Converted) return true;
+    if (ConvertFile(job)) return FileOutcome::Converted;
     AbandonAllFiles();
-    ReportFailure(job.hexFile, "interrupted");
+    ReportFailure(job.hexFile, "not converted: it has defects (--strict)");
+    return FileOutcome::Failed;
   } catch (const RunTimeError& error) {
     AbandonAllFiles();
     ReportFailure(job.hexFile, ErrorMessage(error.number));
+    return FileOutcome::Failed;
+  } catch (const BreakStop&) {
+    AbandonAllFiles();
+    ReportFailure(job.hexFile, "interrupted");
+    return FileOutcome::Interrupted;
   }
-  return false;
 }
 
-bool ConvertJob(const FileJob& job) {
+FileOutcome ConvertJob(const FileJob& job) {
   const bool named = job.hexFile != "-" && job.kitFile != "-";
   // A KIT file that is the HEX file itself: writing it would destroy the input.
   if (named && IsSameHostFile(std::string(job.hexFile), job.kitFile)) {
     ReportFailure(job.hexFile, "would be replaced by its own KIT file " + job.kitFile);
-    return false;
+    return FileOutcome::Failed;
   }
-  if (!ConvertGuarded(job)) return false;
+  const FileOutcome outcome = ConvertGuarded(job);
   // Standard output that carries the KIT text carries nothing else.
-  if (job.kitFile != "-") PrintOut("OUTPUT IS IN THE FILE " + job.kitFile + "\n");
-  return true;
+  if (outcome != FileOutcome::Converted || job.kitFile == "-") return outcome;
+  // The line that names the KIT file is the result: lost, it is a failure.
+  if (const int failure = PrintOut("OUTPUT IS IN THE FILE " + job.kitFile + "\n")) {
+    ReportFailure("standard output", ErrorMessage(ErrorNumberOfHostError(failure)));
+    return FileOutcome::Failed;
+  }
+  return FileOutcome::Converted;
 }
 
 // -o names the KIT file; else "-" goes to standard output and a named FILE
@@ -98,20 +115,26 @@ FileJob JobFor(std::string_view file, std::string_view output) {
   return {file, file == "-" ? std::string("-") : KitNameOfPath(file)};
 }
 
+// The signals are caught for the run and given back at its end.
+struct EndingSignalsCaught {
+  EndingSignalsCaught() { CatchEndingSignals(BreakSignals::InterruptTerminateHangUp); }
+  EndingSignalsCaught(const EndingSignalsCaught&) = delete;
+  EndingSignalsCaught& operator=(const EndingSignalsCaught&) = delete;
+  ~EndingSignalsCaught() { ReleaseEndingSignals(); }
+};
+
 }  // namespace
 
 int ConvertFiles(const CommandOptions& options) {
   SetFileNaming(FileNaming::Host);
-  const bool standardInput = options.files.size() == 1 && options.files[0] == "-";
-  // The record loop stops at the next record, so no temporary file is left
-  // beside a KIT file. Only for named HEX files: a pipe being read could
-  // block the loop.
-  if (!standardInput) CatchBreakSignals();
+  SetStrictChecks(options.strict);
+  const EndingSignalsCaught caught;
   int status = 0;
   for (std::string_view file : options.files) {
-    if (ConvertJob(JobFor(file, options.output))) continue;
+    const FileOutcome outcome = ConvertJob(JobFor(file, options.output));
+    if (outcome == FileOutcome::Converted) continue;
     status = 1;
-    if (BreakRequested()) break;  // the files after it are left alone
+    if (outcome == FileOutcome::Interrupted) break;  // the files after it are left alone
   }
   return status;
 }

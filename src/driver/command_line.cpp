@@ -8,9 +8,11 @@
 
 #include "console/device.h"
 #include "console/system.h"
+#include "driver/command_check.h"
 #include "driver/command_convert.h"
 #include "driver/command_options.h"
 #include "driver/command_output.h"
+#include "driver/command_send.h"
 #include "driver/manual_text.h"
 
 namespace {
@@ -19,6 +21,14 @@ constexpr std::string_view UsageText =
     "       hex2kit FILE...      convert each Intel HEX FILE into a KIT file beside it\n"
     "       hex2kit -o KIT FILE  convert FILE into the file KIT (-o -: standard output)\n"
     "       hex2kit -            convert standard input, writing the KIT text to standard output\n"
+    "       hex2kit --send PORT [FILE]\n"
+    "                            send FILE to a kit on the serial port PORT: a HEX FILE is converted\n"
+    "                            first, a .KIT FILE goes as it is; no FILE: the screen, then the send\n"
+    "         --baud N           9600 (default), 300 to 115200\n"
+    "         --frame 8N1        data bits 7 or 8, parity N, E or O, stop bits 1 or 2\n"
+    "         --flow none|xon|rts  no flow control (default), XON/XOFF, RTS/CTS\n"
+    "         --char-delay MS    pause after each byte; --line-delay MS: after each line\n"
+    "         A kit that drops characters: try --flow xon, then --line-delay 20.\n"
     "       hex2kit -h, --help   show this text\n"
     "       hex2kit --version    show the version\n"
     "The KIT file of FILE is FILE with its extension replaced by \".KIT\" (\".KIT\" added\n"
@@ -37,12 +47,24 @@ bool MixesStandardInput(const std::vector<std::string_view>& files) {
   return false;
 }
 
+int Check(const CommandOptions& options) {
+  if (options.files.empty()) return UsageError("--check needs a FILE");
+  if (!options.output.empty()) return UsageError("--check writes no KIT file: -o has no place with it");
+  return CheckFiles(options);
+}
+
 int Convert(const CommandOptions& options) {
   if (options.files.empty()) return UsageError("no FILE given");
   if (MixesStandardInput(options.files)) return UsageError("- reads standard input and stands alone");
   if (!options.output.empty() && options.files.size() > 1)
     return UsageError("-o names the KIT file of a single FILE");
   return ConvertFiles(options);
+}
+
+int Send(const CommandOptions& options) {
+  const std::string problem = SendUsageProblem(options);
+  if (!problem.empty()) return UsageError(problem);
+  return RunSend(options);
 }
 
 }  // namespace
@@ -75,8 +97,9 @@ int RunCommandLine(int argc, char** argv) {
     case CommandMode::Convert:
       return Convert(options);
     case CommandMode::Check:
+      return Check(options);
     case CommandMode::Send:
-      break;
+      return Send(options);
   }
   return UsageError("that mode is not available");
 }

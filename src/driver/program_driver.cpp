@@ -3,14 +3,19 @@
 
 #include <string>
 
+#include "check/check_report.h"
 #include "console/device.h"
+#include "console/files/dos_names.h"
+#include "console/stop/ending_signals.h"
 #include "console/system.h"
 #include "convert/conversion_run.h"
 #include "convert/kit_writer.h"
+#include "driver/command_output.h"
 #include "driver/screen_frame.h"
 #include "select/file_picker.h"
 #include "select/hex_listing.h"
 #include "select/typed_name.h"
+#include "send/screen_send.h"
 #include "state/program_state.h"
 
 void ProgramDriver() {
@@ -38,32 +43,39 @@ void OpenFiles() {
 
 void FinishRun() {
   FinishConversion();
+  if (ScreenSendAsked()) SendKitFileOnScreen();
   DeleteFiles(ListingFile);
   EndProgram(0);
 }
 
 namespace {
 
-// Puts the host console back on every way out of the screen run.
+// Puts the host console back on every way out of the screen run; a signal
+// that ends the process puts it back on its own way out. SIGINT is the break
+// key; SIGTERM and SIGHUP end the process as they would.
 struct ConsoleDeviceGuard {
-  ConsoleDeviceGuard() = default;
+  ConsoleDeviceGuard() { CatchEndingSignals(BreakSignals::Interrupt); }
   ConsoleDeviceGuard(const ConsoleDeviceGuard&) = delete;
   ConsoleDeviceGuard& operator=(const ConsoleDeviceGuard&) = delete;
-  ~ConsoleDeviceGuard() { CloseConsoleDevice(); }
+  ~ConsoleDeviceGuard() {
+    CloseConsoleDevice();
+    ReleaseEndingSignals();
+  }
 };
 
-// A failure anywhere in the run ends in the run-time stop.
+// A failure anywhere in the run ends in the run-time stop; a break from
+// outside, seen by a read, as Ctrl-C does.
 [[noreturn]] void RunScreenProgram() {
   try {
     ProgramDriver();
   } catch (const RunTimeError& error) {
     RunTimeStop(error);
+  } catch (const BreakStop&) {
+    BreakProgram();
   }
 }
 
-}  // namespace
-
-int RunInteractive() {
+int RunOnConsole() {
   const ConsoleDeviceGuard guard;
   try {
     SetFileNaming(FileNaming::Dos);
@@ -73,4 +85,23 @@ int RunInteractive() {
   } catch (const ProgramExit& exit) {
     return exit.status;
   }
+}
+
+// Below the frame, once the terminal is itself again: what the checks found
+// in the file just converted, under the name the shell knows it by.
+void ShowCheckNote() {
+  std::string hostPath = Program.HexFileName;
+  try {
+    hostPath = HostPathOf(Program.HexFileName);
+  } catch (const RunTimeError&) {
+  }
+  PrintOut(CheckNote(hostPath));
+}
+
+}  // namespace
+
+int RunInteractive() {
+  const int status = RunOnConsole();
+  if (status == 0) ShowCheckNote();
+  return status;
 }

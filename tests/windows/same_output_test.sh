@@ -90,5 +90,7 @@ compare "--version" --version
 compare "an unknown option" --bogus
 if "$linux" --check "$work/in/worked_example.hex" >/dev/null 2>&1; then
   for input in "${inputs[@]}"; do compare "--check $input" --check "$input"; done
+  compare "--check, all files in one run" --check "${inputs[@]}"
+  compare "--strict, all files in one run" --strict "${inputs[@]}"
 fi
 [ "$failures" -eq 0 ] || exit 1

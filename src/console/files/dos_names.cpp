@@ -70,17 +70,6 @@ bool EndsInHex(std::string_view name) {
 // A short name made up for the entry, not its own name upper-cased.
 bool IsAlias(const DirectoryEntry& entry) { return entry.shortName != UpperCased(entry.hostName); }
 
-// The KIT names a file reached through an alias may get: its host name with
-// ".hex" replaced, or with ".KIT" added.
-bool IsKitNameOfAlias(const DirectoryEntry& entry, std::string_view name) {
-  return IsAlias(entry) && (KitNameOfHostName(entry.hostName) == name || entry.hostName + ".KIT" == name);
-}
-
-bool IsKitNameOfAnAlias(const std::vector<DirectoryEntry>& entries, std::string_view name) {
-  return std::ranges::any_of(entries,
-                             [name](const DirectoryEntry& entry) { return IsKitNameOfAlias(entry, name); });
-}
-
 FoundComponent FoundName(const std::string& directory, std::string_view component, NameUse use) {
   if (IsDirectoryReference(component)) return {std::string(component), false};
   if (std::optional<std::string> stored = StoredHostName(directory, component)) return {*stored, false};
@@ -89,10 +78,10 @@ FoundComponent FoundName(const std::string& directory, std::string_view componen
   // The KIT name of an aliased file is a host name, used as it is. Another
   // new file that differs only in case from an existing one replaces it,
   // unless that one is the KIT file of an aliased file, as a case twin's is.
-  const bool hostName = use == NameUse::NewFile && IsKitNameOfAnAlias(entries, component);
+  const bool hostName = use == NameUse::NewFile && IsKitNameOfAnAliasedFile(entries, component);
   for (const DirectoryEntry& entry : entries)
     if (!hostName && UpperCased(entry.hostName) == wanted &&
-        (use == NameUse::Existing || !IsKitNameOfAnAlias(entries, entry.hostName)))
+        (use == NameUse::Existing || !IsKitNameOfAnAliasedFile(entries, entry.hostName)))
       return {entry.hostName, false};
   for (const DirectoryEntry& entry : entries)
     if (IsAlias(entry) && entry.shortName == wanted) return {entry.hostName, true};
@@ -102,7 +91,7 @@ FoundComponent FoundName(const std::string& directory, std::string_view componen
 // A KIT name formed from the host name of a file reached through an alias
 // is a host name: the DOS name checks do not apply to it.
 bool IsKitNameOfAliasedFile(const std::string& directory, std::string_view component) {
-  return IsKitNameOfAnAlias(ReadDirectoryEntries(directory.empty() ? "." : directory), component);
+  return IsKitNameOfAnAliasedFile(ReadDirectoryEntries(directory.empty() ? "." : directory), component);
 }
 
 void RequireDirectory(const std::string& path) {
@@ -199,6 +188,15 @@ std::string KitNameOfAliasedFile(std::string_view hostName, const std::vector<Di
     if (meets) return std::string(hostName) + ".KIT";
   }
   return kitName;
+}
+
+bool IsKitNameOfAlias(const DirectoryEntry& entry, std::string_view name) {
+  return IsAlias(entry) && (KitNameOfHostName(entry.hostName) == name || entry.hostName + ".KIT" == name);
+}
+
+bool IsKitNameOfAnAliasedFile(const std::vector<DirectoryEntry>& entries, std::string_view name) {
+  return std::ranges::any_of(entries,
+                             [name](const DirectoryEntry& entry) { return IsKitNameOfAlias(entry, name); });
 }
 
 bool HasWildcard(std::string_view name) { return name.find_first_of("*?") != std::string_view::npos; }

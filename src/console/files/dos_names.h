@@ -28,6 +28,11 @@ struct ResolvedName {
 ResolvedName ResolveName(std::string_view name, NameUse use);
 std::string HostPathOf(std::string_view name, NameUse use = NameUse::Existing);
 
+// True when `name` is a KIT name that `entry`, reached through its alias,
+// may get: its host name with ".hex" replaced or with ".KIT" added.
+bool IsKitNameOfAlias(const DirectoryEntry& entry, std::string_view name);
+// The same for any of `entries`.
+bool IsKitNameOfAnAliasedFile(const std::vector<DirectoryEntry>& entries, std::string_view name);
 // The KIT name of a host file reached through a short alias: its name with
 // ".hex" (in any case) replaced by ".KIT", or ".KIT" added when it has none.
 std::string KitNameOfHostName(std::string_view hostName);

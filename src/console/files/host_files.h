@@ -35,12 +35,11 @@ int OpenHostFileForReading(const std::string& path);
 int CreateNewHostFile(const std::string& path);
 // The bytes read, 0 at the end, -1 on failure; EINTR asks for a retry.
 std::ptrdiff_t ReadHostFile(int file, char* bytes, std::size_t count);
+// The bytes written, -1 on failure; EINTR asks for a retry.
+std::ptrdiff_t WriteHostFile(int file, const char* bytes, std::size_t count);
 // Cuts the file at its current position.
 bool CutHostFile(int file);
 bool CloseHostFile(int file);
-// Sets room aside for `bytes` past the end without changing the size; a hint
-// that may do nothing.
-void ReserveHostSpace(int file, std::uint64_t bytes);
 
 bool RemoveHostFile(const std::string& path);  // safe in a signal handler
 // Puts `from` in place of `to`, replacing a file there, in one step that

@@ -57,9 +57,7 @@ bool CutHostFile(int file) {
 
 bool CloseHostFile(int file) { return close(file) == 0; }
 
-void ReserveHostSpace(int file, std::uint64_t bytes) {
-  fallocate(file, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(bytes));
-}
+std::ptrdiff_t WriteHostFile(int file, const char* bytes, std::size_t count) { return write(file, bytes, count); }
 
 bool RemoveHostFile(const std::string& path) { return unlink(path.c_str()) == 0; }
 

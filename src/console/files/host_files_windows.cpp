@@ -158,10 +158,13 @@ bool CutHostFile(int file) { return Succeeded(SetEndOfFile(HandleOf(file))); }
 
 bool CloseHostFile(int file) { return _close(file) == 0; }
 
-void ReserveHostSpace(int file, std::uint64_t bytes) {
-  FILE_ALLOCATION_INFO room{};
-  room.AllocationSize.QuadPart = static_cast<LONGLONG>(bytes);
-  SetFileInformationByHandle(HandleOf(file), FileAllocationInfo, &room, sizeof room);
+std::ptrdiff_t WriteHostFile(int file, const char* bytes, std::size_t count) {
+  constexpr std::size_t LargestWrite = 1 << 30;
+  DWORD written = 0;
+  if (WriteFile(HandleOf(file), bytes, static_cast<DWORD>(std::min(count, LargestWrite)), &written, nullptr))
+    return static_cast<std::ptrdiff_t>(written);
+  SetErrnoFromLastError();
+  return -1;
 }
 
 bool RemoveHostFile(const std::string& path) { return Succeeded(DeleteFileW(WideOf(path).c_str())); }

@@ -77,6 +77,8 @@ void ShowConsoleCursor(bool shown) {
   SetConsoleCursorInfo(Recorded.output, &shape);
 }
 
+void RestoreConsoleAtOnce() { PutConsoleBack(); }
+
 void PutConsoleBack() {
   if (!ChangesInForce.exchange(false)) return;
   SetConsoleTextAttribute(Recorded.output, Recorded.attributes);

@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "console/stop/break_signal.h"
+#include "console/stop/signal_wake.h"
 #include "console/system.h"
 #include "console/wincon/wincon_device.h"
 
@@ -22,11 +23,13 @@ void LeaveNothingBehind() {
 }
 
 // Ctrl-C and Ctrl-Break are the break key wherever the program is; closing
-// the console (or logging off) ends the process when the handler returns.
+// the console (or logging off) puts it back here first, then goes on to the
+// handlers installed before this one, which end the process.
 BOOL WINAPI OnConsoleControl(DWORD event) {
   if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT) {
     RequestBreak();
     SetEvent(WakeEvent);
+    WakeFromSignal();  // for a wait on input other than the console's
     return TRUE;
   }
   LeaveNothingBehind();

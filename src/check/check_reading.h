@@ -1,0 +1,9 @@
+// The checks reading a file themselves: the whole of it for --check, the
+// lines after the end of the data for a conversion.
+#pragma once
+
+// Checks every line left on `channel` up to its end. A break requested
+// first throws BreakStop (console/stop/errors.h). A read error ends the reading and is noted as
+// a defect: the conversion's result never depends on what comes after its
+// data. Reads nothing while the checks are off.
+void CheckLinesToEnd(int channel);

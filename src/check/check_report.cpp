@@ -1,0 +1,104 @@
+#include "check/check_report.h"
+
+#include <cstdint>
+#include <string>
+
+#include "check/check_findings.h"
+#include "check/hex_check.h"
+
+namespace {
+// More ranges than this are counted on the summary line, not listed.
+constexpr std::size_t RangesListed = 8;
+
+std::string Counted(std::uint64_t count, std::string_view what) {
+  std::string text = std::to_string(count) + " " + std::string(what);
+  return count == 1 ? text : text + "s";
+}
+
+std::string FindingLine(std::string_view file, const CheckFinding& finding, DefectShown shown) {
+  std::string text(file);
+  text += ":" + std::to_string(finding.line) + ": ";
+  if (!finding.defect || shown == DefectShown::AsWarning) text += "warning: ";
+  return text + finding.text + "\n";
+}
+
+std::string DefectsAndWarnings(std::uint64_t defects, std::uint64_t warnings) {
+  return Counted(defects, "defect") + ", " + Counted(warnings, "warning");
+}
+
+std::string TypesText() {
+  std::string text;
+  for (unsigned type = 0; type <= 5; ++type)
+    if (HexCheck.typesSeen & (1U << type)) text += (text.empty() ? " of types " : " ") + HexText(type, 2);
+  return text;
+}
+
+std::string RangesText() {
+  const auto& ranges = HexCheck.ranges.lastOfFirst;
+  if (ranges.empty()) return "";
+  const int digits = ranges.rbegin()->second > 0xFFFF ? 8 : 4;
+  std::string text = " at";
+  std::size_t listed = 0;
+  for (const auto& [first, last] : ranges) {
+    if (++listed > RangesListed) break;
+    text += " " + HexText(first, digits) + "-" + HexText(last, digits);
+  }
+  const std::uint64_t unlisted =
+      ranges.size() - std::min(ranges.size(), RangesListed) + HexCheck.ranges.notKept;
+  if (unlisted > 0) text += " and " + Counted(unlisted, "more range");
+  return text;
+}
+
+std::string StartText() {
+  const StartAddress& start = HexCheck.start;
+  if (start.type == 0) return "";
+  if (start.type == 3)
+    return ", start " + HexText(start.value >> 16, 4) + ":" + HexText(start.value & 0xFFFF, 4);
+  return ", start " + HexText(start.value, 8);
+}
+
+// A path the shell takes as it stands, or in single quotes.
+std::string ShellWord(std::string_view path) {
+  const bool plain = !path.empty() && path.find_first_not_of(
+                                          "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
+                                          "0123456789._/+-~@%:=,") == std::string_view::npos;
+  if (plain && path[0] != '-' && path[0] != '~') return std::string(path);
+  std::string word = "'";
+  for (char c : path) word += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return word + "'";
+}
+}  // namespace
+
+std::string FindingsReport(std::string_view file, DefectShown shown) {
+  std::string text;
+  std::uint64_t defects = HexCheck.defects;
+  std::uint64_t warnings = HexCheck.warnings;
+  for (const CheckFinding& finding : HexCheck.findings) {
+    text += FindingLine(file, finding, shown);
+    --(finding.defect ? defects : warnings);
+  }
+  if (defects + warnings > 0)
+    text += std::string(file) + ": " + std::to_string(defects + warnings) + " more not shown (" +
+            DefectsAndWarnings(defects, warnings) + ")\n";
+  return text;
+}
+
+std::string CheckSummary(std::string_view file) {
+  std::string text(file);
+  text += ": " + Counted(HexCheck.records, "record") + TypesText() + ", " +
+          Counted(HexCheck.dataBytes, "data byte");
+  text += RangesText() + StartText();
+  if (HexCheck.defects + HexCheck.warnings > 0)
+    text += "; " + DefectsAndWarnings(HexCheck.defects, HexCheck.warnings);
+  return text + "\n";
+}
+
+std::string CheckNote(std::string_view hostPath) {
+  if (HexCheck.findings.empty()) return "";
+  const CheckFinding& first = HexCheck.findings.front();
+  std::string text = FindingLine(hostPath, first, DefectShown::AsError);
+  text.pop_back();
+  // Short enough for the usual file to fit one row of the terminal.
+  return text + " (" + std::to_string(HexCheck.defects + HexCheck.warnings) + " in all; hex2kit --check " +
+         ShellWord(hostPath) + ")\n";
+}

@@ -1,0 +1,23 @@
+// The checks' findings and summary as the command line and the screen run
+// print them.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// How a defect is shown: as an error (--check, --strict) or as a warning
+// (a conversion, which it does not stop).
+enum class DefectShown : bool { AsError, AsWarning };
+
+// Every kept finding of the last check, one `FILE:LINE: message` line each
+// (`FILE:LINE: warning: message` for a warning), then the count of the rest.
+std::string FindingsReport(std::string_view file, DefectShown shown);
+
+// One line: records, data bytes, the address ranges loaded, the start
+// address and the record types seen.
+std::string CheckSummary(std::string_view file);
+
+// One short line for after the screen run: the first finding as
+// `FILE:LINE: message`, how many there are in all, and the command that shows them
+// all; empty when the file is clean.
+std::string CheckNote(std::string_view hostPath);

@@ -1,0 +1,117 @@
+#include "check/record_types.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+#include "check/check_findings.h"
+#include "check/hex_check.h"
+#include "check/record_digits.h"
+
+namespace {
+constexpr unsigned DataRecord = 0x00;
+constexpr unsigned EndRecord = 0x01;
+constexpr unsigned SegmentRecord = 0x02;
+constexpr unsigned SegmentStartRecord = 0x03;
+constexpr unsigned LinearRecord = 0x04;
+constexpr unsigned LinearStartRecord = 0x05;
+constexpr std::uint32_t SegmentSize = 0x10000;
+
+struct Record {
+  std::string_view line;
+  unsigned count;
+  std::uint32_t offset;  // the address field
+  unsigned type;
+};
+
+std::uint32_t DataWord(const Record& record, std::size_t firstByte, std::size_t bytes) {
+  std::uint32_t value = 0;
+  for (std::size_t byte = 0; byte < bytes; ++byte)
+    value = value << 8 | ByteAt(record.line, 9 + 2 * (firstByte + byte));
+  return value;
+}
+
+// The conversion reads the byte count with upper-case digits only.
+void NoteLowerCaseCount(const Record& record) {
+  if (!HasLowerCaseCount(record.line)) return;
+  const std::string_view field = record.line.substr(1, 2);
+  const auto value = [](char c) { return c - 48 > 9 ? c - 55 : c - 48; };
+  NoteWarning("byte count " + std::string(field) + " in lower case is read by the conversion as " +
+              std::to_string(value(field[0]) * 16 + value(field[1])));
+}
+
+// The conversion writes every record with data as a KIT data line.
+std::string KitLineText(const Record& record) {
+  return "becomes a KIT line at address " + std::string(record.line.substr(3, 4));
+}
+
+// Offsets wrap inside a segment (02, or none); a linear base (04) does not wrap.
+void AddData(const Record& record) {
+  HexCheck.dataBytes += record.count;
+  if (record.count == 0) return;
+  const std::uint32_t end = record.offset + record.count;
+  if (end > SegmentSize) NoteWarning("data runs past address FFFF of its segment");
+  const std::uint32_t base = HexCheck.addressBase;
+  if (!HexCheck.segmented || end <= SegmentSize) {
+    const std::uint64_t room = std::uint64_t{0xFFFFFFFF} - base - record.offset + 1;
+    AddLoadRange(HexCheck.ranges, base + record.offset,
+                 static_cast<std::uint32_t>(std::min<std::uint64_t>(record.count, room)));
+    return;
+  }
+  AddLoadRange(HexCheck.ranges, base + record.offset, SegmentSize - record.offset);
+  AddLoadRange(HexCheck.ranges, base, end - SegmentSize);
+}
+
+bool NoteCountForType(const Record& record, unsigned wanted) {
+  if (record.count == wanted) return true;
+  NoteDefect("type " + HexText(record.type, 2) + " record with byte count " + HexText(record.count, 2) +
+             ", should be " + HexText(wanted, 2));
+  return false;
+}
+
+void TakeAddressRecord(const Record& record, bool converted) {
+  if (!NoteCountForType(record, 2)) return;
+  if (converted)
+    NoteWarning("extended address record (type " + HexText(record.type, 2) + ") " + KitLineText(record) +
+                ", not an address change");
+  const std::uint32_t value = DataWord(record, 0, 2);
+  HexCheck.segmented = record.type == SegmentRecord;
+  HexCheck.addressBase = HexCheck.segmented ? value << 4 : value << 16;
+}
+
+void TakeStartRecord(const Record& record, bool converted) {
+  if (!NoteCountForType(record, 4)) return;
+  if (converted)
+    NoteWarning("start address record (type " + HexText(record.type, 2) + ") " + KitLineText(record));
+  HexCheck.start = {static_cast<int>(record.type), DataWord(record, 0, 4)};
+}
+
+// Before the end record: counted, loaded, and looked at as the kit will get it.
+void TakeRecordBeforeEnd(const Record& record) {
+  const bool converted = HexCheck.stopLine == 0;
+  if (converted) NoteLowerCaseCount(record);
+  switch (record.type) {
+    case DataRecord:
+      return AddData(record);
+    case EndRecord:
+      HexCheck.endLine = HexCheck.lineNumber;
+      NoteCountForType(record, 0);
+      return;
+    case SegmentRecord:
+    case LinearRecord:
+      return TakeAddressRecord(record, converted);
+    default:
+      return TakeStartRecord(record, converted);
+  }
+}
+}  // namespace
+
+void TakeSoundRecord(std::string_view line, unsigned count) {
+  const Record record{line, count, static_cast<std::uint32_t>(ByteAt(line, 3) << 8 | ByteAt(line, 5)),
+                      ByteAt(line, 7)};
+  if (record.type > LinearStartRecord) return NoteDefect("unknown record type " + HexText(record.type, 2));
+  if (HexCheck.endLine != 0) return;  // a loader stops at the end record; the conversion before it
+  ++HexCheck.records;
+  HexCheck.typesSeen |= 1U << record.type;
+  TakeRecordBeforeEnd(record);
+}

@@ -1,0 +1,49 @@
+// hex2kit --check FILE...: the findings of each file on standard error, in
+// line order, and its summary line on standard output. Nothing is written,
+// so a signal may end the run as it would any reader.
+#include "driver/command_check.h"
+
+#include <string_view>
+
+#include "check/check_reading.h"
+#include "check/check_report.h"
+#include "check/hex_check.h"
+#include "console/system.h"
+#include "driver/command_output.h"
+
+namespace {
+
+void OpenHexFile(std::string_view file) {
+  if (file == "-")
+    OpenStandardInput(HexChannel);
+  else
+    OpenForReading(HexChannel, file);
+}
+
+// Returns whether the file was read and has no defect.
+bool CheckFile(std::string_view file) {
+  try {
+    OpenHexFile(file);
+    StartHexCheck();
+    CheckLinesToEnd(HexChannel);
+    FinishHexCheck();
+    CloseAllFiles();
+  } catch (const RunTimeError& error) {
+    AbandonAllFiles();
+    ReportFailure(file, ErrorMessage(error.number));
+    return false;
+  }
+  PrintError(FindingsReport(file, DefectShown::AsError));
+  PrintOut(CheckSummary(file));
+  return HexCheck.defects == 0;
+}
+
+}  // namespace
+
+int CheckFiles(const CommandOptions& options) {
+  SetFileNaming(FileNaming::Host);
+  int status = 0;
+  for (std::string_view file : options.files)
+    if (!CheckFile(file)) status = 1;
+  return status;
+}

@@ -1,0 +1,260 @@
+// The serial port on Windows: a communications device (\\.\COMn) under a
+// DCB and COMMTIMEOUTS. A port opens for one handle at a time, so it is
+// taken alone by opening it.
+#include <windows.h>
+// after windows.h
+#include <timeapi.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <string>
+#include <utility>
+
+#include "console/files/host_text_windows.h"
+#include "send/send_signals.h"
+#include "send/serial_port.h"
+
+namespace {
+
+// The longest a write waits for the port to take bytes (the kit holding
+// the line with XOFF or CTS) before it hands back what went out.
+constexpr DWORD WriteWaitMillis = 20;
+// The longest sleep between two looks for a stop.
+constexpr int StopLookMillis = 5;
+constexpr char Xon = 0x11;
+constexpr char Xoff = 0x13;
+
+struct OpenPort {
+  HANDLE handle = INVALID_HANDLE_VALUE;
+  DCB found{};  // the settings to put back
+  COMMTIMEOUTS foundTimeouts{};
+  bool settingsChanged = false;
+  bool fineTimer = false;  // timeBeginPeriod(1) in force
+};
+
+OpenPort Port;
+
+PortOutcome Failure(PortProblem problem, std::string detail = {}) { return {problem, std::move(detail)}; }
+
+std::string HostWords(DWORD error) {
+  wchar_t* words = nullptr;
+  const DWORD length = FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+      error, 0, reinterpret_cast<wchar_t*>(&words), 0, nullptr);
+  std::wstring text = length > 0 ? std::wstring(words, length) : L"error " + std::to_wstring(error);
+  LocalFree(words);
+  while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L'.'))
+    text.pop_back();
+  return Utf8Of(text);
+}
+
+// COM3 is \\.\COM3 (needed from COM10 on); a name in the device namespace
+// already is used as it is.
+std::wstring DevicePathOf(const std::string& name) {
+  const std::wstring wide = WideOf(name);
+  if (wide.starts_with(L"\\\\")) return wide;
+  return L"\\\\.\\" + wide;
+}
+
+// A port in use by another program refuses the open with "access denied";
+// Windows gives no other permission on a COM port to refuse.
+PortOutcome OpenFailure(DWORD error) {
+  switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_UNIT:
+    case ERROR_DEV_NOT_EXIST:
+    case ERROR_BAD_NETPATH:
+      return Failure(PortProblem::NoSuchPort);
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_BUSY:
+      return Failure(PortProblem::Busy);
+    case ERROR_PRIVILEGE_NOT_HELD:
+      return Failure(PortProblem::PermissionDenied);
+    default:
+      return Failure(PortProblem::Unavailable, HostWords(error));
+  }
+}
+
+BYTE ParityOf(char parity) {
+  if (parity == 'E') return EVENPARITY;
+  if (parity == 'O') return ODDPARITY;
+  return NOPARITY;
+}
+
+// Raw bytes out, nothing translated or replaced; no modem lines looked at
+// (three-wire cables are the rule for kits), DTR and RTS raised as a
+// terminal program does. The kit's XOFF and XON stop and start what goes
+// out; no XOFF is ever sent to the kit: that would be a byte added to the
+// KIT text.
+DCB RawLine(const DCB& found, const LineSettings& line) {
+  DCB raw = found;
+  raw.DCBlength = sizeof(DCB);
+  raw.BaudRate = static_cast<DWORD>(line.baud);
+  raw.ByteSize = static_cast<BYTE>(line.dataBits);
+  raw.Parity = ParityOf(line.parity);
+  raw.StopBits = line.stopBits == 2 ? TWOSTOPBITS : ONESTOPBIT;
+  raw.fBinary = TRUE;
+  raw.fParity = line.parity != 'N' ? TRUE : FALSE;
+  const bool rtsCts = line.flow == FlowControl::RtsCts;
+  raw.fOutxCtsFlow = rtsCts ? TRUE : FALSE;
+  raw.fRtsControl = rtsCts ? RTS_CONTROL_HANDSHAKE : RTS_CONTROL_ENABLE;
+  raw.fOutxDsrFlow = FALSE;
+  raw.fDtrControl = DTR_CONTROL_ENABLE;
+  raw.fDsrSensitivity = FALSE;
+  raw.fOutX = line.flow == FlowControl::XonXoff ? TRUE : FALSE;
+  raw.fInX = FALSE;
+  raw.fTXContinueOnXoff = TRUE;
+  raw.XonChar = Xon;
+  raw.XoffChar = Xoff;
+  raw.fErrorChar = FALSE;
+  raw.fNull = FALSE;
+  raw.fAbortOnError = FALSE;
+  return raw;
+}
+
+// Reads never wait (what the kit sends is thrown away); a write waits at
+// most WriteWaitMillis, then hands back the count that went out.
+COMMTIMEOUTS SendTimeouts() {
+  COMMTIMEOUTS timeouts{};
+  timeouts.ReadIntervalTimeout = MAXDWORD;
+  timeouts.WriteTotalTimeoutConstant = WriteWaitMillis;
+  return timeouts;
+}
+
+// A rate the driver refuses fails the whole DCB; the rate alone on the
+// settings found tells the rate from the frame. A driver may also take a
+// setting and keep another: the settings are read back.
+PortOutcome RefusedPart(const LineSettings& line) {
+  DCB rateOnly = Port.found;
+  rateOnly.BaudRate = static_cast<DWORD>(line.baud);
+  if (SetCommState(Port.handle, &rateOnly) == 0) return Failure(PortProblem::UnsupportedRate);
+  if (line.flow == FlowControl::RtsCts) return Failure(PortProblem::UnsupportedFrame, "RTS/CTS flow control");
+  return Failure(PortProblem::UnsupportedFrame, "the frame " + FrameText(line));
+}
+
+PortOutcome CheckLineTaken(const DCB& asked, const LineSettings& line) {
+  DCB taken{};
+  taken.DCBlength = sizeof(DCB);
+  if (GetCommState(Port.handle, &taken) == 0)
+    return Failure(PortProblem::Unavailable, HostWords(GetLastError()));
+  if (taken.BaudRate != asked.BaudRate) return Failure(PortProblem::UnsupportedRate);
+  if (taken.fOutxCtsFlow != asked.fOutxCtsFlow)
+    return Failure(PortProblem::UnsupportedFrame, "RTS/CTS flow control");
+  if (taken.ByteSize != asked.ByteSize || taken.Parity != asked.Parity || taken.StopBits != asked.StopBits)
+    return Failure(PortProblem::UnsupportedFrame, "the frame " + FrameText(line));
+  return {};
+}
+
+PortOutcome SetLine(const LineSettings& line) {
+  DCB raw = RawLine(Port.found, line);
+  Port.settingsChanged = true;
+  if (SetCommState(Port.handle, &raw) == 0) {
+    const DWORD error = GetLastError();
+    if (error != ERROR_INVALID_PARAMETER) return Failure(PortProblem::Unavailable, HostWords(error));
+    return RefusedPart(line);
+  }
+  COMMTIMEOUTS timeouts = SendTimeouts();
+  if (SetCommTimeouts(Port.handle, &timeouts) == 0)
+    return Failure(PortProblem::Unavailable, HostWords(GetLastError()));
+  PurgeComm(Port.handle, PURGE_RXCLEAR);  // whatever the kit sent before now
+  return CheckLineTaken(raw, line);
+}
+
+PortOutcome PreparePort(const std::string& name, const LineSettings& line) {
+  Port.handle = CreateFileW(DevicePathOf(name).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (Port.handle == INVALID_HANDLE_VALUE) return OpenFailure(GetLastError());
+  Port.found.DCBlength = sizeof(DCB);
+  if (GetFileType(Port.handle) != FILE_TYPE_CHAR || GetCommState(Port.handle, &Port.found) == 0 ||
+      GetCommTimeouts(Port.handle, &Port.foundTimeouts) == 0)
+    return Failure(PortProblem::NotSerial);
+  // Pauses of a few milliseconds need the fine timer.
+  Port.fineTimer = timeBeginPeriod(1) == TIMERR_NOERROR;
+  return SetLine(line);
+}
+
+void DiscardInput() {
+  std::array<char, 4096> bytes{};
+  DWORD count = 0;
+  while (ReadFile(Port.handle, bytes.data(), static_cast<DWORD>(bytes.size()), &count, nullptr) != 0 &&
+         count > 0) {
+  }
+}
+
+// What the port reports of itself; false when it no longer answers.
+bool PortStatus(COMSTAT& status, PortOutcome& outcome) {
+  DWORD errors = 0;
+  if (ClearCommError(Port.handle, &errors, &status) != 0) return true;
+  outcome = Failure(PortProblem::LineLost, HostWords(GetLastError()));
+  return false;
+}
+
+}  // namespace
+
+PortOutcome OpenSerialPort(const std::string& name, const LineSettings& line) {
+  CloseSerialPort();
+  PortOutcome outcome = PreparePort(name, line);
+  if (outcome.problem != PortProblem::None) CloseSerialPort();
+  return outcome;
+}
+
+void CloseSerialPort() {
+  if (Port.handle == INVALID_HANDLE_VALUE) return;
+  if (Port.settingsChanged) {
+    // Output the kit stopped with XOFF is started again: the next user of
+    // the port finds it as it was found.
+    EscapeCommFunction(Port.handle, SETXON);
+    SetCommState(Port.handle, &Port.found);
+    SetCommTimeouts(Port.handle, &Port.foundTimeouts);
+  }
+  if (Port.fineTimer) timeEndPeriod(1);
+  CloseHandle(Port.handle);
+  Port = {};
+}
+
+std::ptrdiff_t WriteToPort(const char* bytes, std::size_t count, PortOutcome& outcome) {
+  DWORD written = 0;
+  const DWORD asked = static_cast<DWORD>(std::min<std::size_t>(count, MAXDWORD));
+  if (WriteFile(Port.handle, bytes, asked, &written, nullptr) != 0)
+    return static_cast<std::ptrdiff_t>(written);
+  const DWORD error = GetLastError();
+  if (error == ERROR_OPERATION_ABORTED) return static_cast<std::ptrdiff_t>(written);
+  outcome = Failure(PortProblem::LineLost, HostWords(error));
+  return -1;
+}
+
+// A write has already waited for room; a pause sleeps in short steps, each
+// followed by a look for a stop.
+PortWait AwaitPort(PortEvent event, int millis, PortOutcome& outcome) {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point end = Clock::now() + std::chrono::milliseconds(millis > 0 ? millis : 0);
+  for (;;) {
+    if (SendStopRequested()) return PortWait::Stopped;
+    DiscardInput();
+    COMSTAT status{};
+    if (!PortStatus(status, outcome)) return PortWait::LineLost;
+    if (event == PortEvent::Room) return PortWait::Ready;
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - Clock::now()).count();
+    if (left <= 0) return PortWait::Ready;
+    Sleep(static_cast<DWORD>(std::min<long long>(left, StopLookMillis)));
+  }
+}
+
+std::size_t PortQueuedBytes() {
+  COMSTAT status{};
+  PortOutcome ignored;
+  if (!PortStatus(status, ignored)) return 0;
+  return status.cbOutQue;
+}
+
+bool FinishPortOutput(PortOutcome& outcome) {
+  if (FlushFileBuffers(Port.handle) != 0) return true;
+  outcome = Failure(PortProblem::LineLost, HostWords(GetLastError()));
+  return false;
+}
+
+void DropPortOutput() { PurgeComm(Port.handle, PURGE_TXABORT | PURGE_TXCLEAR); }
