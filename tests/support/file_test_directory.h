@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -26,7 +27,9 @@ inline std::set<std::string> NamesIn(const std::string& path = ".") {
 
 // The names of a scratch directory in which files of `names` were made.
 inline std::set<std::string> NamesKeptOf(const std::vector<std::string>& names) {
-  const std::filesystem::path probe = std::filesystem::temp_directory_path() / "hex2kit-name-probe";
+  // A name of its own: tests in other processes probe at the same time.
+  const std::filesystem::path probe = std::filesystem::temp_directory_path() /
+                                      ("hex2kit-name-probe-" + std::to_string(std::random_device{}()));
   std::filesystem::remove_all(probe);
   std::filesystem::create_directories(probe);
   for (const std::string& name : names) std::ofstream(probe / name).put('x');
