@@ -48,6 +48,7 @@ trap e2e_cleanup EXIT
 e2e_fail() {
   echo "FAIL: $*" >&2
   if [ -n "${E2E_RUN:-}" ]; then
+    [ ! -s "$E2E_RUN/status" ] || echo "--- ended with status $(cat "$E2E_RUN/status")" >&2
     echo "--- screen:" >&2
     e2e_capture >&2
   fi
@@ -102,6 +103,12 @@ e2e_start() {
   e2e_tmux kill-server >/dev/null 2>&1
   E2E_STARTS=$((E2E_STARTS + 1))
   E2E_SOCKET="$E2E_SOCKET_BASE-$BASHPID-$E2E_STARTS"  # unique in subshells too
+  # Under wine the terminal is given back by wine's console host, a process
+  # of its own that may end a little after hex2kit: the settings are read
+  # once it has, or after a few seconds.
+  local settle=""
+  [ "$E2E_HOST" != wine ] ||
+    settle='for i in $(seq 100); do [ "$(stty -g)" = "$(cat "'"$E2E_RUN"'/stty.before")" ] && break; sleep 0.05; done'
   cat >"$E2E_RUN/wrapper" <<WRAPPER
 trap 'true' INT
 cd "$E2E_DIR"
@@ -109,6 +116,7 @@ stty -g >"$E2E_RUN/stty.before"
 echo \$\$ >"$E2E_RUN/shell"
 E2E_RUN="$E2E_RUN" ${E2E_LAUNCH:-} $E2E_RUNNER "$E2E_PROGRAM" ${E2E_ARGUMENT:+$(printf '%q' "$E2E_ARGUMENT")}
 status=\$?
+$settle
 stty -g >"$E2E_RUN/stty.after"
 stty -echo  # a key sent as the program ended leaves no mark on the screen
 date +%s.%N >"$E2E_RUN/ended"
