@@ -69,8 +69,17 @@ ended_by() {
   if [ -n "$WRITER" ]; then kill "$WRITER" 2>/dev/null; wait "$WRITER" 2>/dev/null; WRITER=""; fi
 }
 
-for input in zero blocked no_writer; do
-  for how in ctrl_c sigint sigterm sighup; do
+inputs=(zero blocked no_writer)
+ways=(ctrl_c sigint sigterm sighup)
+# hex2kit.exe under wine: Ctrl-C (and SIGINT, which wine turns into Ctrl-C)
+# while it converts a file that never ends. Windows has neither SIGTERM nor
+# SIGHUP, and a FIFO is no Windows file.
+if [ "$E2E_HOST" = wine ]; then
+  inputs=(zero)
+  ways=(ctrl_c sigint)
+fi
+for input in "${inputs[@]}"; do
+  for how in "${ways[@]}"; do
     ended_by $input $how
     echo "ok: $input $how"
   done

@@ -12,6 +12,7 @@ endif()
 
 set(hex2kit_windows_e2e_scripts
     screen_golden
+    screen_break
     terminal_golden
     terminal_redraw
     terminal_size
