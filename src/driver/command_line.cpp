@@ -8,7 +8,6 @@
 #include <string_view>
 #include <vector>
 
-#include "console/device.h"
 #include "console/system.h"
 #include "driver/command_check.h"
 #include "driver/command_convert.h"
@@ -72,7 +71,7 @@ int Send(const CommandOptions& options) {
 }  // namespace
 
 std::string_view ScreenUnavailableReason() {
-  if (ConsoleIsRedirected())
+  if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0)
     return "the screen needs a terminal; give a FILE to convert, or see hex2kit --help";
   const char* terminal = std::getenv("TERM");
   if (terminal != nullptr && std::string_view(terminal) == "dumb")

@@ -8,7 +8,7 @@ set -u
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh" "$1"
 
 FLASH=':0300000002000CEF\r\n:05000C0075905580FE17\r\n:00000001FF\r\n'
-EEPROM=':0100200041BE\r\n:00000001FF\r\n'
+EEPROM=':01002000419E\r\n:00000001FF\r\n'
 OTHER=':02001000ABCD76\r\n:00000001FF\r\n'
 
 # Columns 3-68 of row 21, trailing blanks dropped.
