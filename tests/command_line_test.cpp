@@ -11,6 +11,7 @@
 
 #include "console/stop/break_signal.h"
 #include "convert_test_files.h"
+#include "host_names.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ TEST_F(CommandLineHere, ShortNameWithoutExtensionGetsOneAdded) {
 std::set<std::string> FilesHere() {
   std::set<std::string> files;
   for (const auto& entry : std::filesystem::recursive_directory_iterator("."))
-    if (entry.is_regular_file()) files.insert(entry.path().lexically_relative(".").string());
+    if (entry.is_regular_file()) files.insert(entry.path().lexically_relative(".").generic_string());
   return files;
 }
 
@@ -92,6 +93,7 @@ const KitNameCase KitNameCases[] = {
 
 TEST_F(CommandLineHere, KitNameOfEachFileAndOfDashO) {
   for (const KitNameCase& row : KitNameCases) {
+    if (HostHasWindowsNames && std::string_view(row.hexFile).ends_with('.')) continue;  // dropped there
     SCOPED_TRACE(::testing::PrintToString(row.arguments));
     for (const auto& entry : std::filesystem::directory_iterator(".")) std::filesystem::remove_all(entry);
     std::filesystem::create_directories("sub");
@@ -158,6 +160,8 @@ const Failure Failures[] = {
      "Path/File access error"},
     {"name too long", NameTooLong.c_str(), Entry::Nothing, nullptr, nullptr, Entry::Nothing, "Bad file name"},
 };
+// Windows reports a name longer than its file system takes as missing.
+constexpr std::string_view PosixOnlyFailure = "name too long";
 
 void Make(const std::string& path, Entry entry, const char* bytes) {
   if (entry == Entry::Directory) std::filesystem::create_directory(path);
@@ -174,6 +178,7 @@ bool Unchanged(const std::string& path, Entry entry, const char* bytes) {
 
 TEST_F(CommandLine, EachFailureGivesItsMessageAndNoKitFile) {
   for (const Failure& failure : Failures) {
+    if (HostHasWindowsNames && failure.what == PosixOnlyFailure) continue;
     ScratchDirectory place;
     const std::string hexPath = place / failure.hexName;
     Make(hexPath, failure.hexEntry, failure.hexBytes);

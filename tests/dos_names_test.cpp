@@ -10,6 +10,7 @@
 
 #include "console/files/short_alias.h"
 #include "file_test_directory.h"
+#include "host_names.h"
 
 namespace {
 class DosNames : public FileTestDirectory {
@@ -95,6 +96,7 @@ class AliasedNames : public FileTestDirectory {
  protected:
   void SetUp() override {
     FileTestDirectory::SetUp();
+    if (HostHasWindowsNames) GTEST_SKIP() << NoCaseTwinsHere;  // PROG.HEX and prog.hex
     for (const char* name : {"avr-blink328.hex", "avr-blink328-eeprom.hex", "PROG.HEX", "prog.hex",
                              "firmware-v1.2.hex", "plain.hex", "sub/avr-blink328.hex"}) {
       if (std::string_view(name).starts_with("sub/")) MakeDirectory("sub");

@@ -15,6 +15,7 @@
 #include "driver_test_support.h"
 #include "file_test_directory.h"
 #include "golden.h"
+#include "host_names.h"
 #include "select/hex_listing.h"
 #include "state/program_state.h"
 #include "test_console.h"
@@ -186,6 +187,7 @@ TEST_F(ProgramDriverTest, AliasGivesTheKitFileOfItsHostName) {
 // Long host names are shown as far as column 68, and no byte of a name
 // acts on the screen.
 TEST_F(ProgramDriverTest, HintIsCutAndShowsNoControlCharacters) {
+  if (HostHasWindowsNames) GTEST_SKIP() << "Windows names hold no control characters";
   const std::string longName = "a-name-much-longer-than-the-work-panel-is-wide-so-it-is-cut-at-column-68.hex";
   WriteTestFile(longName, WorkedExampleHex());
   WriteTestFile("b\nline\x0C\xC3\xA9.hex", WorkedExampleHex());
@@ -200,6 +202,7 @@ TEST_F(ProgramDriverTest, HintIsCutAndShowsNoControlCharacters) {
 }
 
 TEST_F(ProgramDriverTest, CaseTwinsEachConvertTheirOwnFile) {
+  if (HostHasWindowsNames) GTEST_SKIP() << NoCaseTwinsHere;
   WriteTestFile("PROG.HEX", WorkedExampleHex());
   WriteTestFile("prog.hex", OtherHex);
   const std::vector<std::tuple<std::vector<PcKey>, std::string, std::string_view>> runs = {
@@ -222,6 +225,7 @@ TEST_F(ProgramDriverTest, CaseTwinsEachConvertTheirOwnFile) {
 // Whatever the twins' names, each entry picked, in any order and again,
 // writes a KIT file of its own holding its own HEX file's bytes.
 TEST_F(ProgramDriverTest, EveryTwinKeepsItsOwnKitFile) {
+  if (HostHasWindowsNames) GTEST_SKIP() << NoCaseTwinsHere;
   const std::vector<std::vector<std::string>> families = {
       {"PROG.HEX", "prog.hex"},               // the base differs in case
       {"ROM.HEX", "ROM.hex"},                 // the extension alone differs
