@@ -24,7 +24,6 @@ WINE = os.environ.get("HEX2KIT_WINE64", "/usr/lib/wine/wine64")
 EXE = None
 PREFIX = None
 DEADLINE = 60
-READ_SLACK_MS = 2
 # The names wine is given for the ports of these tests.
 PORT = "COM37"
 OTHER_PORT = "COM38"
@@ -132,12 +131,14 @@ class WineSendTest(unittest.TestCase):
                 status, _, err = self.send_and_take(kit, path, option, str(delay))
                 self.assertEqual((status, err), (0, ""))
                 self.assertEqual(bytes(kit.received), data)
-                times = [when for when, chunk in kit.arrivals for _ in chunk]
-                gaps = [(times[index + 1] - times[index]) * 1000 for index in range(len(data) - 1)
+                earliest = [early for early, _, chunk in kit.arrivals for _ in chunk]
+                latest = [late for _, late, chunk in kit.arrivals for _ in chunk]
+                # The longest each gap can have been, from when the byte
+                # before it may have come to when the byte after it was read.
+                gaps = [(latest[index + 1] - earliest[index]) * 1000 for index in range(len(data) - 1)
                         if paused_after(data, index)]
                 self.assertTrue(gaps)
-                # Each byte is timed when the kit reads it, a little after it came.
-                self.assertGreaterEqual(min(gaps), delay - READ_SLACK_MS, "gaps in ms: %s" % gaps)
+                self.assertGreaterEqual(min(gaps), delay, "gaps in ms: %s" % gaps)
 
     def test_hex_file_is_converted_then_sent(self):
         path = self.kit_file(b":0300000002000CEF\r\n:05000C0075905580FE17\r\n:00000001FF\r\n", "blink.hex")
