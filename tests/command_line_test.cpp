@@ -14,8 +14,6 @@
 
 namespace {
 
-const std::string WorkedExampleHex = ":0300000002000CEF\r\n:05000C0075905580FE17\r\n:00000001FF\r\n";
-const std::string WorkedExampleKit = "$\r\n0000: 02 00 0C\r\n000C: 75 90 55 80 FE$";
 const std::string OlderKit = "an older KIT file\r\n";
 
 class CommandLine : public testing::Test {
@@ -25,22 +23,22 @@ class CommandLine : public testing::Test {
 };
 
 TEST_F(CommandLine, ConvertsAndNamesTheKitFile) {
-  WriteTestFile(Path("PROG.HEX"), WorkedExampleHex);
+  WriteTestFile(Path("PROG.HEX"), WorkedExampleHex());
   const CommandOutcome outcome = RunHex2kit({Path("PROG.HEX")});
   EXPECT_EQ(outcome.status, 0);
   EXPECT_EQ(outcome.out, "OUTPUT IS IN THE FILE " + Path("PROG.KIT") + "\n");
   EXPECT_EQ(outcome.err, "");
-  EXPECT_EQ(ReadTestFileIfAny(Path("PROG.KIT")), WorkedExampleKit);
+  EXPECT_EQ(ReadTestFileIfAny(Path("PROG.KIT")), WorkedExampleKit());
 }
 
 TEST_F(CommandLine, NameRuleDropsTheLastFourCharactersWhateverTheyAre) {
-  WriteTestFile(Path("prog.hex"), WorkedExampleHex);
-  WriteTestFile(Path("DATA.TXT"), WorkedExampleHex);
-  WriteTestFile(Path("A.HEXX"), WorkedExampleHex);
+  WriteTestFile(Path("prog.hex"), WorkedExampleHex());
+  WriteTestFile(Path("DATA.TXT"), WorkedExampleHex());
+  WriteTestFile(Path("A.HEXX"), WorkedExampleHex());
   EXPECT_EQ(RunHex2kit({Path("prog.hex"), Path("DATA.TXT"), Path("A.HEXX")}).status, 0);
-  EXPECT_EQ(ReadTestFileIfAny(Path("prog.KIT")), WorkedExampleKit);
-  EXPECT_EQ(ReadTestFileIfAny(Path("DATA.KIT")), WorkedExampleKit);
-  EXPECT_EQ(ReadTestFileIfAny(Path("A..KIT")), WorkedExampleKit) << "host paths have no DOS name checks";
+  EXPECT_EQ(ReadTestFileIfAny(Path("prog.KIT")), WorkedExampleKit());
+  EXPECT_EQ(ReadTestFileIfAny(Path("DATA.KIT")), WorkedExampleKit());
+  EXPECT_EQ(ReadTestFileIfAny(Path("A..KIT")), WorkedExampleKit()) << "host paths have no DOS name checks";
 }
 
 // Relative names: the test stands in the scratch directory.
@@ -55,89 +53,89 @@ class CommandLineHere : public CommandLine {
 };
 
 TEST_F(CommandLineHere, ShortNameGivesTheBareExtension) {
-  WriteTestFile("A", WorkedExampleHex);
+  WriteTestFile("A", WorkedExampleHex());
   const CommandOutcome outcome = RunHex2kit({"A"});
   EXPECT_EQ(outcome.status, 0);
   EXPECT_EQ(outcome.out, "OUTPUT IS IN THE FILE .KIT\n");
-  EXPECT_EQ(ReadTestFileIfAny(".KIT"), WorkedExampleKit);
+  EXPECT_EQ(ReadTestFileIfAny(".KIT"), WorkedExampleKit());
 }
 
 TEST_F(CommandLineHere, DoubleDashEndsTheOptions) {
-  WriteTestFile("-x.HEX", WorkedExampleHex);
+  WriteTestFile("-x.HEX", WorkedExampleHex());
   const CommandOutcome outcome = RunHex2kit({"--", "-x.HEX"});
   EXPECT_EQ(outcome.status, 0) << outcome.err;
-  EXPECT_EQ(ReadTestFileIfAny("-x.KIT"), WorkedExampleKit);
+  EXPECT_EQ(ReadTestFileIfAny("-x.KIT"), WorkedExampleKit());
 }
+
+// What stands at the HEX name and at the KIT name before a failing run.
+enum class Entry { Nothing, File, ReadOnlyFile, Directory };
 
 struct Failure {
   const char* what;
-  const char* hexName;   // as given on the command line, in the scratch directory
-  const char* hexBytes;  // nullptr: no such file is made
-  const char* kitName;   // where an older KIT file is put first; nullptr: none
+  const char* hexName;  // as given on the command line, in the scratch directory
+  Entry hexEntry;
+  const char* hexBytes;  // the HEX file's bytes when it is a file
+  const char* kitName;   // where an older KIT file (or a directory) is put first; nullptr: nothing
+  Entry kitEntry;
   const char* message;
 };
 
 const Failure Failures[] = {
-    {"short line", "T.HEX", ":0300000002000CEF\r\n:1\r\n", "T.KIT", "Illegal function call"},
-    {"negative length", "T.HEX", ":0300000002000CEF\r\n:  000000\r\n", "T.KIT", "Illegal function call"},
-    {"missing file", "NONE.HEX", nullptr, "NONE.KIT", "File not found"},
-    {"missing directory", "nodir/T.HEX", nullptr, nullptr, "Path not found"},
+    {"short line", "T.HEX", Entry::File, ":0300000002000CEF\r\n:1\r\n", "T.KIT", Entry::File,
+     "Illegal function call"},
+    {"negative length", "T.HEX", Entry::File, ":0300000002000CEF\r\n:  000000\r\n", "T.KIT", Entry::File,
+     "Illegal function call"},
+    {"missing file", "NONE.HEX", Entry::Nothing, nullptr, "NONE.KIT", Entry::File, "File not found"},
+    {"missing directory", "nodir/T.HEX", Entry::Nothing, nullptr, nullptr, Entry::Nothing, "Path not found"},
+    {"directory as the HEX file", "D.HEX", Entry::Directory, nullptr, nullptr, Entry::Nothing,
+     "Path/File access error"},
+    {"read-only KIT file is not replaced", "T.HEX", Entry::File, ":01000000AA55\r\n", "T.KIT",
+     Entry::ReadOnlyFile, "Path/File access error"},
+    {"KIT name taken by a directory", "T.HEX", Entry::File, ":01000000AA55\r\n", "T.KIT", Entry::Directory,
+     "Path/File access error"},
 };
+
+void Make(const std::string& path, Entry entry, const char* bytes) {
+  if (entry == Entry::Directory) std::filesystem::create_directory(path);
+  if (entry == Entry::File || entry == Entry::ReadOnlyFile) WriteTestFile(path, bytes);
+  if (entry == Entry::ReadOnlyFile) chmod(path.c_str(), 0444);
+}
+
+// Whether what was made at `path` is still there as it was.
+bool Unchanged(const std::string& path, Entry entry, const char* bytes) {
+  if (entry == Entry::Directory) return std::filesystem::is_directory(path);
+  if (entry == Entry::Nothing) return !std::filesystem::exists(path);
+  return ReadTestFileIfAny(path) == std::string(bytes);
+}
 
 TEST_F(CommandLine, EachFailureGivesItsMessageAndNoKitFile) {
   for (const Failure& failure : Failures) {
     ScratchDirectory place;
     const std::string hexPath = place / failure.hexName;
-    if (failure.hexBytes != nullptr) WriteTestFile(hexPath, failure.hexBytes);
-    if (failure.kitName != nullptr) WriteTestFile(place / failure.kitName, OlderKit);
+    Make(hexPath, failure.hexEntry, failure.hexBytes);
+    if (failure.kitName != nullptr) Make(place / failure.kitName, failure.kitEntry, OlderKit.c_str());
     const CommandOutcome outcome = RunHex2kit({hexPath});
     EXPECT_EQ(outcome.status, 1) << failure.what;
     EXPECT_EQ(outcome.out, "") << failure.what;
     EXPECT_EQ(outcome.err, "hex2kit: " + hexPath + ": " + failure.message + "\n") << failure.what;
     if (failure.kitName != nullptr) {
-      EXPECT_EQ(ReadTestFileIfAny(place / failure.kitName), OlderKit) << failure.what;
+      EXPECT_TRUE(Unchanged(place / failure.kitName, failure.kitEntry, OlderKit.c_str())) << failure.what;
     }
     std::size_t entries = 0;
     for (const auto& entry : std::filesystem::directory_iterator(place.path()))
       entries += entry.exists() ? 1U : 0U;
-    EXPECT_EQ(entries, (failure.hexBytes ? 1U : 0U) + (failure.kitName ? 1U : 0U))
+    const auto made = [](Entry entry) { return entry == Entry::Nothing ? 0U : 1U; };
+    EXPECT_EQ(entries, made(failure.hexEntry) + made(failure.kitEntry))
         << failure.what << ": something was left behind";
   }
 }
 
-TEST_F(CommandLine, DirectoryAsTheHexFile) {
-  std::filesystem::create_directory(Path("D.HEX"));
-  const CommandOutcome outcome = RunHex2kit({Path("D.HEX")});
-  EXPECT_EQ(outcome.status, 1);
-  EXPECT_EQ(outcome.err, "hex2kit: " + Path("D.HEX") + ": Path/File access error\n");
-  EXPECT_FALSE(std::filesystem::exists(Path("D.KIT")));
-}
-
-TEST_F(CommandLine, ReadOnlyKitFileIsNotReplaced) {
-  WriteTestFile(Path("T.HEX"), WorkedExampleHex);
-  WriteTestFile(Path("T.KIT"), OlderKit);
-  chmod(Path("T.KIT").c_str(), 0444);
-  const CommandOutcome outcome = RunHex2kit({Path("T.HEX")});
-  EXPECT_EQ(outcome.status, 1);
-  EXPECT_EQ(outcome.err, "hex2kit: " + Path("T.HEX") + ": Path/File access error\n");
-  EXPECT_EQ(ReadTestFileIfAny(Path("T.KIT")), OlderKit);
-}
-
-TEST_F(CommandLine, KitNameTakenByADirectory) {
-  WriteTestFile(Path("T.HEX"), WorkedExampleHex);
-  std::filesystem::create_directory(Path("T.KIT"));
-  const CommandOutcome outcome = RunHex2kit({Path("T.HEX")});
-  EXPECT_EQ(outcome.status, 1);
-  EXPECT_EQ(outcome.err, "hex2kit: " + Path("T.HEX") + ": Path/File access error\n");
-  EXPECT_TRUE(std::filesystem::is_directory(Path("T.KIT")));
-}
-
 TEST_F(CommandLine, KitFileGivenAsInputIsNotOverwritten) {
-  WriteTestFile(Path("T.KIT"), WorkedExampleHex);
+  WriteTestFile(Path("T.KIT"), WorkedExampleHex());
   const CommandOutcome outcome = RunHex2kit({Path("T.KIT")});
   EXPECT_EQ(outcome.status, 1);
   EXPECT_NE(outcome.err.find("own KIT file"), std::string::npos) << outcome.err;
-  EXPECT_EQ(ReadTestFileIfAny(Path("T.KIT")), WorkedExampleHex);
+  EXPECT_EQ(ReadTestFileIfAny(Path("T.KIT")), WorkedExampleHex());
 }
 
 TEST_F(CommandLine, FullDiskLeavesTheOlderKitFile) {
@@ -161,7 +159,7 @@ TEST_F(CommandLine, FullDiskLeavesTheOlderKitFile) {
 }
 
 TEST_F(CommandLine, OneBadFileAmongSeveral) {
-  WriteTestFile(Path("A.HEX"), WorkedExampleHex);
+  WriteTestFile(Path("A.HEX"), WorkedExampleHex());
   WriteTestFile(Path("C.HEX"), ":01000000AA55\r\n");
   const CommandOutcome outcome = RunHex2kit({Path("A.HEX"), Path("B.HEX"), Path("C.HEX")});
   EXPECT_EQ(outcome.status, 1);
@@ -170,14 +168,14 @@ TEST_F(CommandLine, OneBadFileAmongSeveral) {
   EXPECT_EQ(outcome.err, "hex2kit: " + Path("B.HEX") + ": File not found\n" + Path("C.HEX") +
                              ":1: warning: no end record (:00000001FF)\n")
       << "the checks warn of C.HEX and still convert it";
-  EXPECT_EQ(ReadTestFileIfAny(Path("A.KIT")), WorkedExampleKit);
+  EXPECT_EQ(ReadTestFileIfAny(Path("A.KIT")), WorkedExampleKit());
   EXPECT_EQ(ReadTestFileIfAny(Path("C.KIT")), "$\r\n0000: AA$");
 }
 
 TEST_F(CommandLine, BreakStopsTheRunAndLeavesNoKitFile) {
-  WriteTestFile(Path("A.HEX"), WorkedExampleHex);
+  WriteTestFile(Path("A.HEX"), WorkedExampleHex());
   WriteTestFile(Path("A.KIT"), OlderKit);
-  WriteTestFile(Path("B.HEX"), WorkedExampleHex);
+  WriteTestFile(Path("B.HEX"), WorkedExampleHex());
   RequestBreak();  // as SIGINT during the run
   const CommandOutcome outcome = RunHex2kit({Path("A.HEX"), Path("B.HEX")});
   ClearBreakRequest();
@@ -249,9 +247,9 @@ CommandOutcome RunOnStandardStreams(const ScratchDirectory& place, std::string_v
 }
 
 TEST_F(CommandLine, DashConvertsStandardInputToStandardOutput) {
-  const CommandOutcome outcome = RunOnStandardStreams(directory, WorkedExampleHex);
+  const CommandOutcome outcome = RunOnStandardStreams(directory, WorkedExampleHex());
   EXPECT_EQ(outcome.status, 0);
-  EXPECT_EQ(outcome.out, WorkedExampleKit) << "nothing else goes to standard output";
+  EXPECT_EQ(outcome.out, WorkedExampleKit()) << "nothing else goes to standard output";
   EXPECT_EQ(outcome.err, "");
 }
 

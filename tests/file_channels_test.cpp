@@ -126,31 +126,38 @@ TEST_F(FileChannels, ReadingPastTheEndStops) {
   EXPECT_EQ(STOP_NUMBER(ReadLine(HexChannel, line)), ErrorNumber::InputPastEnd);
 }
 
-TEST_F(FileChannels, OpenForReadingFailures) {
+TEST_F(FileChannels, OpenFailures) {
   MakeDirectory("SUB");
+  MakeDirectory("sub");
   WriteTestFile("FILE.HEX", "");
+  enum Way { Reading, Writing };
   struct OpenCase {
+    FileNaming naming;
+    Way way;
     const char* name;
     int error;
   };
   const std::vector<OpenCase> cases = {
-      {"MISSING.HEX", ErrorNumber::FileNotFound},     {"NODIR\\X.HEX", ErrorNumber::PathNotFound},
-      {"FILE.HEX\\X.HEX", ErrorNumber::PathNotFound}, {"SUB", ErrorNumber::PathFileAccessError},
-      {"A..HEX", ErrorNumber::BadFileName},           {"A*.HEX", ErrorNumber::BadFileName},
+      {FileNaming::Dos, Reading, "MISSING.HEX", ErrorNumber::FileNotFound},
+      {FileNaming::Dos, Reading, "NODIR\\X.HEX", ErrorNumber::PathNotFound},
+      {FileNaming::Dos, Reading, "FILE.HEX\\X.HEX", ErrorNumber::PathNotFound},
+      {FileNaming::Dos, Reading, "SUB", ErrorNumber::PathFileAccessError},
+      {FileNaming::Dos, Reading, "A..HEX", ErrorNumber::BadFileName},
+      {FileNaming::Dos, Reading, "A*.HEX", ErrorNumber::BadFileName},
+      {FileNaming::Host, Reading, "missing.hex", ErrorNumber::FileNotFound},
+      {FileNaming::Host, Reading, "nodir/x.hex", ErrorNumber::PathNotFound},
+      {FileNaming::Host, Reading, "sub", ErrorNumber::PathFileAccessError},
+      {FileNaming::Host, Writing, "nodir/x.kit", ErrorNumber::PathNotFound},
   };
   for (const OpenCase& row : cases) {
-    EXPECT_EQ(STOP_NUMBER(OpenForReading(HexChannel, row.name)), row.error) << row.name;
+    SetFileNaming(row.naming);
+    if (row.way == Reading) {
+      EXPECT_EQ(STOP_NUMBER(OpenForReading(HexChannel, row.name)), row.error) << row.name;
+    } else {
+      EXPECT_EQ(STOP_NUMBER(OpenForWriting(KitChannel, row.name)), row.error) << row.name;
+    }
     AbandonAllFiles();
   }
-}
-
-TEST_F(FileChannels, HostNamingFailures) {
-  SetFileNaming(FileNaming::Host);
-  MakeDirectory("sub");
-  EXPECT_EQ(STOP_NUMBER(OpenForReading(HexChannel, "missing.hex")), ErrorNumber::FileNotFound);
-  EXPECT_EQ(STOP_NUMBER(OpenForReading(HexChannel, "nodir/x.hex")), ErrorNumber::PathNotFound);
-  EXPECT_EQ(STOP_NUMBER(OpenForReading(HexChannel, "sub")), ErrorNumber::PathFileAccessError);
-  EXPECT_EQ(STOP_NUMBER(OpenForWriting(KitChannel, "nodir/x.kit")), ErrorNumber::PathNotFound);
 }
 
 TEST_F(FileChannels, WrittenFileAppearsOnlyWhenClosed) {

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "console/stop/errors.h"
 #include "convert/hex_record.h"
@@ -11,8 +12,6 @@
 #include "state/program_state.h"
 
 namespace {
-
-const std::string WorkedExampleKit = "$\r\n0000: 02 00 0C\r\n000C: 75 90 55 80 FE$";
 
 std::string Repeated(std::string_view text, int count) {
   std::string result;
@@ -26,42 +25,45 @@ struct KitCase {
   std::optional<std::string> kit;  // nothing: the run stops, no KIT file
 };
 
-const KitCase KitCases[] = {
-    {"empty file", "", "$$"},
-    {"end record first", ":00000001FF\r\n:0300000002000CEF\r\n", "$$"},
-    {"lines after the end record are never read",
-     ":0300000002000CEF\r\n:05000C0075905580FE17\r\n:00000001FF\r\n:\r\n\r\n", WorkedExampleKit},
-    {"no end record", ":0300000002000CEF\r\n:05000C0075905580FE17\r\n", WorkedExampleKit},
-    {"no end record, no last line end", ":0300000002000CEF\r\n:05000C0075905580FE17", WorkedExampleKit},
-    {"LF line ends", ":0300000002000CEF\n:05000C0075905580FE17\n:00000001FF\n", WorkedExampleKit},
-    {"CR line ends", ":0300000002000CEF\r:05000C0075905580FE17\r:00000001FF\r", WorkedExampleKit},
-    {"1Ah ends the file", ":0300000002000CEF\r\n\x1a:1\r\n", "$\r\n0000: 02 00 0C$"},
-    {"record length 1", ":01000000AA55\r\n:00000001FF\r\n", "$\r\n0000: AA$"},
-    {"255 data bytes make one unbroken line", ":FF000000" + Repeated("5A", 255) + "CC\r\n",
-     "$\r\n0000: " + Repeated("5A ", 254) + "5A$"},
-    {"case is kept", ":0200ff00abcd83\r\n", "$\r\n00ff: ab cd$"},
-    {"a bare count takes empty pairs", ":10\r\n", "$\r\n: " + std::string(15, ' ') + "$"},
-    {"lower-case count reaches past the data", ":1a000000" + Repeated("AB", 26) + "CC\r\n",
-     "$\r\n0000: " + Repeated("AB ", 26) + "CC" + std::string(31, ' ') + "$"},
-    {"odd line ends in a one-character pair", ":03000000ABC\r\n", "$\r\n0000: AB C $"},
-    {"type 04 record is copied", ":020000040800F2\r\n:0300000002000CEF\r\n:00000001FF\r\n",
-     "$\r\n0000: 08 00\r\n0000: 02 00 0C$"},
-    {"negative length stops at the next record", ":  00000000\r\n:0300000002000CEF\r\n", std::nullopt},
-    {"negative length stops at the end", ":0300000002000CEF\r\n:  000000\r\n", std::nullopt},
-    {"colon alone stops", ":0300000002000CEF\r\n:\r\n", std::nullopt},
-    {"two-character line stops", ":0300000002000CEF\r\n:1\r\n", std::nullopt},
-    {"empty line stops", ":0300000002000CEF\r\n\r\n:00000001FF\r\n", std::nullopt},
-};
+std::vector<KitCase> KitCases() {
+  const std::string& worked = WorkedExampleKit();
+  return {
+      {"empty file", "", "$$"},
+      {"end record first", ":00000001FF\r\n:0300000002000CEF\r\n", "$$"},
+      {"lines after the end record are never read",
+       ":0300000002000CEF\r\n:05000C0075905580FE17\r\n:00000001FF\r\n:\r\n\r\n", worked},
+      {"no end record", ":0300000002000CEF\r\n:05000C0075905580FE17\r\n", worked},
+      {"no end record, no last line end", ":0300000002000CEF\r\n:05000C0075905580FE17", worked},
+      {"LF line ends", ":0300000002000CEF\n:05000C0075905580FE17\n:00000001FF\n", worked},
+      {"CR line ends", ":0300000002000CEF\r:05000C0075905580FE17\r:00000001FF\r", worked},
+      {"1Ah ends the file", ":0300000002000CEF\r\n\x1a:1\r\n", "$\r\n0000: 02 00 0C$"},
+      {"record length 1", ":01000000AA55\r\n:00000001FF\r\n", "$\r\n0000: AA$"},
+      {"255 data bytes make one unbroken line", ":FF000000" + Repeated("5A", 255) + "CC\r\n",
+       "$\r\n0000: " + Repeated("5A ", 254) + "5A$"},
+      {"case is kept", ":0200ff00abcd83\r\n", "$\r\n00ff: ab cd$"},
+      {"a bare count takes empty pairs", ":10\r\n", "$\r\n: " + std::string(15, ' ') + "$"},
+      {"lower-case count reaches past the data", ":1a000000" + Repeated("AB", 26) + "CC\r\n",
+       "$\r\n0000: " + Repeated("AB ", 26) + "CC" + std::string(31, ' ') + "$"},
+      {"odd line ends in a one-character pair", ":03000000ABC\r\n", "$\r\n0000: AB C $"},
+      {"type 04 record is copied", ":020000040800F2\r\n:0300000002000CEF\r\n:00000001FF\r\n",
+       "$\r\n0000: 08 00\r\n0000: 02 00 0C$"},
+      {"negative length stops at the next record", ":  00000000\r\n:0300000002000CEF\r\n", std::nullopt},
+      {"negative length stops at the end", ":0300000002000CEF\r\n:  000000\r\n", std::nullopt},
+      {"colon alone stops", ":0300000002000CEF\r\n:\r\n", std::nullopt},
+      {"two-character line stops", ":0300000002000CEF\r\n:1\r\n", std::nullopt},
+      {"empty line stops", ":0300000002000CEF\r\n\r\n:00000001FF\r\n", std::nullopt},
+  };
+}
 
 TEST(KitWriterFile, BytesOfEachCase) {
-  for (const KitCase& kitCase : KitCases) EXPECT_EQ(ConvertText(kitCase.hex), kitCase.kit) << kitCase.what;
+  for (const KitCase& kitCase : KitCases()) EXPECT_EQ(ConvertText(kitCase.hex), kitCase.kit) << kitCase.what;
 }
 
 TEST(KitWriterFile, WorkedExampleGivesItsFortyBytes) {
-  const auto kit = ConvertText(FixtureBytes("worked_example.hex"));
+  const auto kit = ConvertText(WorkedExampleHex());
   ASSERT_TRUE(kit.has_value());
   EXPECT_EQ(kit->size(), 40U);
-  EXPECT_EQ(*kit, FixtureBytes("worked_example.kit"));
+  EXPECT_EQ(*kit, WorkedExampleKit());
 }
 
 TEST(KitWriterFile, LongerOlderKitFileKeepsNoOldBytes) {

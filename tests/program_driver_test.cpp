@@ -11,12 +11,10 @@
 #include "select/hex_listing.h"
 #include "state/program_state.h"
 #include "test_console.h"
+#include "test_data.h"
 
 namespace {
 
-// Two data records and the end record, and the KIT file they make.
-constexpr std::string_view SampleHex = ":0300000002000CEF\r\n:05000C0075905580FE17\r\n:00000001FF\r\n";
-constexpr std::string_view SampleKit = "$\r\n0000: 02 00 0C\r\n000C: 75 90 55 80 FE$";
 constexpr std::string_view OtherHex = ":0100200041BE\r\n";
 
 class ProgramDriverTest : public ScratchDirectoryTest {};
@@ -41,41 +39,41 @@ void ExpectNormalEnd(int status, const std::string& kitFileName) {
 }
 
 TEST_F(ProgramDriverTest, FirstScreenWaitsInThePicker) {
-  WriteTestFile("A.HEX", SampleHex);
+  WriteTestFile("A.HEX", WorkedExampleHex());
   EXPECT_THROW(RunInteractive(), KeyScriptExhausted);
   EXPECT_TRUE(MatchesGolden("picker_one"));
 }
 
 TEST_F(ProgramDriverTest, PickedFileConvertedWithoutEcho) {
   WriteTestFile("A.HEX", OtherHex);
-  WriteTestFile("B.HEX", SampleHex);
+  WriteTestFile("B.HEX", WorkedExampleHex());
   QueueKeys({DownKey, EnterKey, PcKey::Ordinary('n')});
   const int status = RunInteractive();
   ExpectNormalEnd(status, "B.KIT");
-  EXPECT_EQ(ReadTestFile("B.KIT"), SampleKit);
+  EXPECT_EQ(ReadTestFile("B.KIT"), WorkedExampleKit());
   EXPECT_FALSE(std::filesystem::exists("A.KIT"));
   EXPECT_EQ(ScreenCells(13, 3, 62), std::string(60, ' '));
   EXPECT_TRUE(MatchesGolden("final_echo_off"));
 }
 
 TEST_F(ProgramDriverTest, PickedFileConvertedWithEcho) {
-  WriteTestFile("A.HEX", SampleHex);
+  WriteTestFile("A.HEX", WorkedExampleHex());
   QueueKeys({EnterKey, PcKey::Ordinary('Y')});
   const int status = RunInteractive();
   ExpectNormalEnd(status, "A.KIT");
-  EXPECT_EQ(ReadTestFile("A.KIT"), SampleKit);
+  EXPECT_EQ(ReadTestFile("A.KIT"), WorkedExampleKit());
   EXPECT_EQ(ScreenCells(21, 3, 26), "000C: 75 90 55 80 FE$   ");
   EXPECT_TRUE(MatchesGolden("final_echo_on"));
 }
 
 TEST_F(ProgramDriverTest, TypedNameInASubDirectory) {
   std::filesystem::create_directory("SUB");
-  WriteTestFile("SUB/PROG.HEX", SampleHex);
+  WriteTestFile("SUB/PROG.HEX", WorkedExampleHex());
   QueueTyping("SUB\\PROG\r");
   QueueKey(PcKey::Ordinary('N'));
   const int status = RunInteractive();
   ExpectNormalEnd(status, "SUB\\PROG.KIT");
-  EXPECT_EQ(ReadTestFile("SUB/PROG.KIT"), SampleKit);
+  EXPECT_EQ(ReadTestFile("SUB/PROG.KIT"), WorkedExampleKit());
   EXPECT_EQ(Program.HexFileName, "SUB\\PROG.HEX");
 }
 
@@ -99,7 +97,7 @@ TEST_F(ProgramDriverTest, MissingTypedFileStopsTheRun) {
 }
 
 TEST_F(ProgramDriverTest, BreakInThePickerEndsTheRun) {
-  WriteTestFile("A.HEX", SampleHex);
+  WriteTestFile("A.HEX", WorkedExampleHex());
   QueueKeys({DownKey, PcKey::BreakKey(), PcKey::Ordinary(' ')});
   const int status = RunInteractive();
   EXPECT_EQ(status, 1);
@@ -113,7 +111,7 @@ TEST_F(ProgramDriverTest, BreakInThePickerEndsTheRun) {
 // A.HEXX passes the typed-name check; its KIT name A..KIT has two dots.
 TEST_F(ProgramDriverTest, KitNameWithTwoDotsIsABadFileName) {
   std::filesystem::create_directory("SUB");
-  WriteTestFile("SUB/A.HEXX", SampleHex);
+  WriteTestFile("SUB/A.HEXX", WorkedExampleHex());
   QueueTyping("SUB\\A.HEXX\r");
   QueueKey(PcKey::Ordinary(' '));
   const int status = RunInteractive();
@@ -129,7 +127,7 @@ TEST_F(ProgramDriverTest, KitNameWithTwoDotsIsABadFileName) {
 TEST_F(ProgramDriverTest, KitNameIsTheHexNameLessFourCharacters) {
   for (const char* hexName : {"TEST.HEX", "DATA.HEX", ".HEX"}) {
     ResetProgramState();
-    WriteTestFile(hexName, SampleHex);
+    WriteTestFile(hexName, WorkedExampleHex());
     Program.HexFileName = hexName;
     OpenFiles();
     EXPECT_EQ(Program.KitFileName, std::string(hexName, std::string_view(hexName).size() - 4) + ".KIT");

@@ -21,9 +21,19 @@ void SetHighlightColour();
 
 enum LineEndChoice { NoLineEnd, WithLineEnd };
 
-// Scan codes of the extended keys the program looks at.
+// Scan codes of the PC's extended keys: those the program looks at, and
+// the others the terminal device can deliver.
 namespace ScanCode {
+inline constexpr std::uint8_t ShiftTab = 15;
 inline constexpr std::uint8_t F1 = 59;
+inline constexpr std::uint8_t F2 = 60;
+inline constexpr std::uint8_t F3 = 61;
+inline constexpr std::uint8_t F4 = 62;
+inline constexpr std::uint8_t F5 = 63;
+inline constexpr std::uint8_t F6 = 64;
+inline constexpr std::uint8_t F7 = 65;
+inline constexpr std::uint8_t F8 = 66;
+inline constexpr std::uint8_t F9 = 67;
 inline constexpr std::uint8_t F10 = 68;
 inline constexpr std::uint8_t Home = 71;
 inline constexpr std::uint8_t Up = 72;
@@ -35,12 +45,38 @@ inline constexpr std::uint8_t Down = 80;
 inline constexpr std::uint8_t PageDown = 81;
 inline constexpr std::uint8_t Insert = 82;
 inline constexpr std::uint8_t Delete = 83;
+// F1-F10 with Shift, with Ctrl and with Alt: ten codes in a row each.
+inline constexpr std::uint8_t ShiftF1 = 84;
+inline constexpr std::uint8_t CtrlF1 = 94;
+inline constexpr std::uint8_t AltF1 = 104;
 inline constexpr std::uint8_t CtrlLeft = 115;
 inline constexpr std::uint8_t CtrlRight = 116;
 inline constexpr std::uint8_t CtrlEnd = 117;
+inline constexpr std::uint8_t CtrlPageDown = 118;
 inline constexpr std::uint8_t CtrlHome = 119;
+inline constexpr std::uint8_t CtrlPageUp = 132;
 inline constexpr std::uint8_t F11 = 133;
 inline constexpr std::uint8_t F12 = 134;
+inline constexpr std::uint8_t ShiftF11 = 135;
+inline constexpr std::uint8_t ShiftF12 = 136;
+inline constexpr std::uint8_t CtrlF11 = 137;
+inline constexpr std::uint8_t CtrlF12 = 138;
+inline constexpr std::uint8_t AltF11 = 139;
+inline constexpr std::uint8_t AltF12 = 140;
+inline constexpr std::uint8_t CtrlUp = 141;
+inline constexpr std::uint8_t CtrlDown = 145;
+inline constexpr std::uint8_t CtrlInsert = 146;
+inline constexpr std::uint8_t CtrlDelete = 147;
+inline constexpr std::uint8_t AltHome = 151;
+inline constexpr std::uint8_t AltUp = 152;
+inline constexpr std::uint8_t AltPageUp = 153;
+inline constexpr std::uint8_t AltLeft = 155;
+inline constexpr std::uint8_t AltRight = 157;
+inline constexpr std::uint8_t AltEnd = 159;
+inline constexpr std::uint8_t AltDown = 160;
+inline constexpr std::uint8_t AltPageDown = 161;
+inline constexpr std::uint8_t AltInsert = 162;
+inline constexpr std::uint8_t AltDelete = 163;
 }  // namespace ScanCode
 
 void ClearScreen();

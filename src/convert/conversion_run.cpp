@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "console/ascii_case.h"
 #include "console/console.h"
 #include "console/stop/break_signal.h"
 #include "console/system.h"
@@ -28,19 +29,16 @@ void WriteHighlighted(int row, int column, std::string_view text) {
   SetNormalColour();
 }
 
+void ScrollEchoWindow() { ScrollWindowUp(5, 3, 21, 65, NormalAttribute); }
+
 void BlankQuestionRow(LineEndChoice lineEnd) {
   PlaceCursor(QuestionRow, TextColumn);
   WriteText(std::string(60, ' '), lineEnd);
 }
 
-char UpperCase(std::uint8_t key) {
-  const char character = static_cast<char>(key);
-  return character >= 'a' && character <= 'z' ? static_cast<char>(character - 'a' + 'A') : character;
-}
-
 // 'Y', 'N', or 0 for any other key (an extended key gives 0 too).
 char ReadEchoAnswer() {
-  const char answer = UpperCase(WaitKey());
+  const char answer = UpperCase(static_cast<char>(WaitKey()));
   return answer == 'Y' || answer == 'N' ? answer : 0;
 }
 
@@ -89,8 +87,6 @@ void EchoRecord(std::string_view addressField) {
   WriteText(addressField, NoLineEnd);
   WriteText(": ", NoLineEnd);
 }
-
-void ScrollEchoWindow() { ScrollWindowUp(5, 3, 21, 65, NormalAttribute); }
 
 void FinishConversion() {
   CloseKitLine("$");

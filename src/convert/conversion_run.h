@@ -7,6 +7,5 @@
 void AskEcho();
 void ConvertRecords();
 void EchoRecord(std::string_view addressField);
-void ScrollEchoWindow();
 // The closing "$", all files closed, the completion message.
 void FinishConversion();

@@ -8,6 +8,7 @@ if ! command -v tmux >/dev/null 2>&1; then
 fi
 
 E2E_PROGRAM=$(realpath "$1")
+E2E_DATA=$(realpath "$(dirname "${BASH_SOURCE[0]}")/../data")
 E2E_SOCKET_BASE="hex2kit-e2e-$$-$RANDOM"
 E2E_SOCKET="$E2E_SOCKET_BASE-0"
 E2E_STARTS=0
@@ -44,6 +45,19 @@ e2e_directory() {
   E2E_DIR=$(mktemp -d "$E2E_WORK/run.XXXX")
   local entry
   for entry in "$@"; do printf "%b" "${entry#*=}" >"$E2E_DIR/${entry%%=*}"; done
+}
+
+# The worked example of tests/data (two data records and the end record) as
+# the HEX file PATH (relative to $E2E_DIR).
+e2e_add_worked_example() {
+  cp "$E2E_DATA/worked_example.hex" "$E2E_DIR/$1"
+}
+
+# Fails unless the KIT file PATH (relative to $E2E_DIR) holds exactly the
+# worked example's KIT bytes.
+e2e_expect_worked_kit() {
+  [ -f "$E2E_DIR/$1" ] || e2e_fail "$1 is missing"
+  cmp -s "$E2E_DIR/$1" "$E2E_DATA/worked_example.kit" || e2e_fail "$1 differs: $(od -c "$E2E_DIR/$1")"
 }
 
 # Starts hex2kit in $E2E_DIR on a terminal of WIDTH x HEIGHT. A wrapper
@@ -123,6 +137,21 @@ e2e_expect_status() {
   local status
   status=$(e2e_status)
   [ "$status" = "$1" ] || e2e_fail "exit status $status, expected $1"
+}
+
+# Row N (1-25) of the screen as tmux shows it.
+e2e_row() { e2e_capture | sed -n "$1p"; }
+
+# The rows of the frame as they read: TEXT in the work panel from column 2
+# (filled to column 69, the side panel blank), or across the whole width.
+e2e_work_row() { printf '║%-68s║         ║' "$1"; }
+e2e_full_row() { printf '║%-78s║' "$1"; }
+
+# Fails unless row N of the screen reads TEXT exactly.
+e2e_expect_row() {
+  local row
+  row=$(e2e_row "$1")
+  [ "$row" = "$2" ] || e2e_fail "row $1: |$row|, expected |$2|"
 }
 
 e2e_expect_terminal_restored() {

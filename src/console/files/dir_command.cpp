@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "console/ascii_case.h"
 #include "console/console.h"
 #include "console/files/dir_listing.h"
 #include "console/files/dos_names.h"

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "console/ascii_case.h"
 #include "console/files/dos_names.h"
 
 namespace {

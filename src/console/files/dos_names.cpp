@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "console/ascii_case.h"
 #include "console/files/host_errors.h"
 
 namespace {

@@ -1,16 +1,12 @@
 // Reading lines from a channel through its buffer.
 #include <unistd.h>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include <algorithm>
-#include <bit>
 #include <cerrno>
-#include <cstring>
 
 #include "console/files/file_channels.h"
 #include "console/files/host_errors.h"
+#include "console/files/line_stop.h"
 #include "console/system.h"
 
 namespace {
@@ -18,8 +14,6 @@ constexpr std::uint16_t AtEndAddress = 0x2010;
 constexpr std::uint16_t ReadLineAddress = 0x2011;
 constexpr std::uint16_t ReadPastEndAddress = 0x2012;
 constexpr std::uint16_t HostReadAddress = 0x2013;
-
-constexpr char EndOfFileMark = 0x1A;
 
 // The longest text the program handles. The rest of a longer line is read
 // and dropped, so that no input, however malformed, makes the line grow
@@ -45,57 +39,6 @@ bool FillBuffer(FileChannel& file) {
 }
 
 bool ChannelAtEnd(FileChannel& file) { return !FillBuffer(file) || file.buffer[file.begin] == EndOfFileMark; }
-
-// Every byte a line stops at: LF, CR, NUL and the end mark 1Ah.
-bool IsLineStop(char c) { return c == '\n' || c == '\r' || c == '\0' || c == EndOfFileMark; }
-
-#if !defined(__SSE2__)
-constexpr std::uint64_t Ones = 0x0101010101010101;
-
-// High bit set in each byte of `word` below `limit` (at most 80h). Only bytes
-// above a flagged one can be flagged falsely, so the lowest flag is true.
-constexpr std::uint64_t BytesBelow(std::uint64_t word, std::uint8_t limit) {
-  return (word - Ones * limit) & ~word & (Ones << 7);
-}
-
-constexpr std::uint64_t LineStopBytes(std::uint64_t word) {
-  return BytesBelow(word, 1) | BytesBelow(word ^ (Ones * '\n'), 1) | BytesBelow(word ^ (Ones * '\r'), 1) |
-         BytesBelow(word ^ (Ones * EndOfFileMark), 1);
-}
-#endif
-
-#if defined(__SSE2__)
-// The first line stop in [p, end), or end, sixteen bytes at a time: every
-// line stop is below 1Bh, and a block without such a byte, the usual case,
-// is passed at once.
-const char* FindLineStop(const char* p, const char* end) {
-  const __m128i highestStop = _mm_set1_epi8(EndOfFileMark);
-  for (; end - p >= 16; p += 16) {
-    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const __m128i low = _mm_cmpeq_epi8(_mm_min_epu8(block, highestStop), block);
-    for (auto candidates = static_cast<unsigned>(_mm_movemask_epi8(low)); candidates != 0;
-         candidates &= candidates - 1) {
-      const char* candidate = p + std::countr_zero(candidates);
-      if (IsLineStop(*candidate)) return candidate;
-    }
-  }
-  return std::find_if(p, end, IsLineStop);
-}
-#else
-// The first line stop in [p, end), or end. Eight bytes at a time, where the
-// first byte in memory is the lowest of the word: every line stop is below
-// 1Bh, and a word without such a byte, the usual case, is passed at once.
-const char* FindLineStop(const char* p, const char* end) {
-  if constexpr (std::endian::native != std::endian::little) return std::find_if(p, end, IsLineStop);
-  for (; end - p >= 8; p += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, p, sizeof word);
-    if (BytesBelow(word, 0x1B) == 0) continue;
-    if (const std::uint64_t stops = LineStopBytes(word)) return p + std::countr_zero(stops) / 8;
-  }
-  return std::find_if(p, end, IsLineStop);
-}
-#endif
 
 void AppendKept(std::string& line, const char* from, const char* to) {
   const std::size_t room = LongestLine - std::min(line.size(), LongestLine);

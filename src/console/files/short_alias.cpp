@@ -3,11 +3,11 @@
 
 #include <set>
 
+#include "console/ascii_case.h"
+
 namespace {
 constexpr std::size_t BaseLength = 8;
 constexpr std::size_t ExtensionLength = 3;
-
-char UpperCase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 bool IsShortNameCharacter(char c) {
   if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) return true;
@@ -66,12 +66,6 @@ std::string FreeAlias(std::string_view hostName, std::set<std::string>& takenNam
   }
 }
 }  // namespace
-
-std::string UpperCased(std::string_view text) {
-  std::string upper(text);
-  for (char& c : upper) c = UpperCase(c);
-  return upper;
-}
 
 bool FitsShortName(std::string_view name) {
   const std::size_t dot = name.find('.');

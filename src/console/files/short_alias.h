@@ -19,5 +19,3 @@ bool FitsShortName(std::string_view name);
 // alias of up to six characters, "~", a number and its extension, numbered in
 // name order and never equal to another name of the directory.
 std::vector<DirectoryEntry> ShortNamesOf(const std::vector<std::string>& sortedHostNames);
-
-std::string UpperCased(std::string_view text);

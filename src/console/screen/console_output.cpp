@@ -37,6 +37,17 @@ ScreenCell& CursorCell() {
 
 int RoomLeftOnRow() { return Screen.wrapPending ? 0 : ScreenColumns + 1 - Screen.cursorColumn; }
 
+// Stores one code as a glyph at the cursor in the current attribute; a wrap
+// left pending after column 80 is carried out first.
+void PutGlyph(std::uint8_t code) {
+  if (Screen.wrapPending) WriteLineEnd();
+  CursorCell() = ScreenCell{code, Screen.attribute};
+  if (Screen.cursorColumn == ScreenColumns)
+    Screen.wrapPending = true;
+  else
+    ++Screen.cursorColumn;
+}
+
 bool IsTabStop(int column) { return (column - 1) % TabWidth == 0; }
 
 void WriteTab() {
@@ -91,15 +102,6 @@ void WriteLineFeed() {
   if (!wrapWasPending) Screen.cursorColumn = column;
 }
 }  // namespace
-
-void PutGlyph(std::uint8_t code) {
-  if (Screen.wrapPending) WriteLineEnd();
-  CursorCell() = ScreenCell{code, Screen.attribute};
-  if (Screen.cursorColumn == ScreenColumns)
-    Screen.wrapPending = true;
-  else
-    ++Screen.cursorColumn;
-}
 
 void ScrollScreenUp() { ScrollWindowUp(1, 1, ScrollBottomRow, ScreenColumns, Screen.attribute); }
 

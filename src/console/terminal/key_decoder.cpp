@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 
+#include "console/console.h"
 #include "console/terminal/code_page_437.h"
 
 namespace {
@@ -27,98 +28,121 @@ struct SequenceForm {
   Modifier modifier;
 };
 
-// A PC key, its scan codes alone and with Shift, Ctrl and Alt, and the forms
-// the terminal families (xterm, VT220, rxvt, tmux/screen, Linux console) send.
-struct KeyRow {
+// The scan codes of a PC key alone and with Shift, Ctrl and Alt.
+struct KeyCodes {
   std::uint8_t normal, shift, ctrl, alt;
+};
+
+// F1-F10 (1-10): each modifier's codes run in steps of one.
+constexpr KeyCodes FunctionKey(int number) {
+  const auto step = static_cast<std::uint8_t>(number - 1);
+  return {static_cast<std::uint8_t>(ScanCode::F1 + step), static_cast<std::uint8_t>(ScanCode::ShiftF1 + step),
+          static_cast<std::uint8_t>(ScanCode::CtrlF1 + step),
+          static_cast<std::uint8_t>(ScanCode::AltF1 + step)};
+}
+
+// A PC key, its scan codes, and the forms the terminal families (xterm,
+// VT220, rxvt, tmux/screen, Linux console) send for it. A key that types an
+// ordinary code instead of an extended one (keypad Enter: CR) names it.
+struct KeyRow {
+  KeyCodes codes;
   std::array<SequenceForm, 8> forms;
+  std::uint8_t ordinary = 0;
 };
 
 constexpr Modifier N = Modifier::None, S = Modifier::Shift, C = Modifier::Ctrl, P = Modifier::Parameter;
+constexpr std::uint8_t CarriageReturn = 13;
+
+using namespace ScanCode;
 
 // clang-format off
 constexpr std::array<KeyRow, 24> KeyRows = {{
-    {72, 72, 141, 152, {{{"[A", N}, {"OA", N}, {"[1;_A", P}, {"O_A", P}, {"[a", S}, {"Oa", C}}}},   // Up
-    {80, 80, 145, 160, {{{"[B", N}, {"OB", N}, {"[1;_B", P}, {"O_B", P}, {"[b", S}, {"Ob", C}}}},   // Down
-    {77, 77, 116, 157, {{{"[C", N}, {"OC", N}, {"[1;_C", P}, {"O_C", P}, {"[c", S}, {"Oc", C}}}},   // Right
-    {75, 75, 115, 155, {{{"[D", N}, {"OD", N}, {"[1;_D", P}, {"O_D", P}, {"[d", S}, {"Od", C}}}},   // Left
-    {71, 71, 119, 151, {{{"[H", N}, {"OH", N}, {"[1;_H", P}, {"[1~", N}, {"[1;_~", P}, {"[7~", N},
-                         {"[7^", C}, {"[7$", S}}}},                                                // Home
-    {79, 79, 117, 159, {{{"[F", N}, {"OF", N}, {"[1;_F", P}, {"[4~", N}, {"[4;_~", P}, {"[8~", N},
-                         {"[8^", C}, {"[8$", S}}}},                                                // End
-    {82, 82, 146, 162, {{{"[2~", N}, {"[2;_~", P}, {"[2^", C}, {"[2$", S}}}},                      // Ins
-    {83, 83, 147, 163, {{{"[3~", N}, {"[3;_~", P}, {"[3^", C}, {"[3$", S}}}},                      // Del
-    {73, 73, 132, 153, {{{"[5~", N}, {"[5;_~", P}, {"[5^", C}, {"[5$", S}}}},                      // PgUp
-    {81, 81, 118, 161, {{{"[6~", N}, {"[6;_~", P}, {"[6^", C}, {"[6$", S}}}},                      // PgDn
-    {59, 84, 94, 104, {{{"OP", N}, {"[1;_P", P}, {"O_P", P}, {"[11~", N}, {"[11;_~", P}, {"[11^", C},
-                        {"[[A", N}}}},                                                              // F1
-    {60, 85, 95, 105, {{{"OQ", N}, {"[1;_Q", P}, {"O_Q", P}, {"[12~", N}, {"[12;_~", P}, {"[12^", C},
-                        {"[[B", N}}}},                                                              // F2
-    {61, 86, 96, 106, {{{"OR", N}, {"[1;_R", P}, {"O_R", P}, {"[13~", N}, {"[13;_~", P}, {"[13^", C},
-                        {"[[C", N}}}},                                                              // F3
-    {62, 87, 97, 107, {{{"OS", N}, {"[1;_S", P}, {"O_S", P}, {"[14~", N}, {"[14;_~", P}, {"[14^", C},
-                        {"[[D", N}}}},                                                              // F4
-    {63, 88, 98, 108, {{{"[15~", N}, {"[15;_~", P}, {"[15^", C}, {"[[E", N}}}},                     // F5
-    {64, 89, 99, 109, {{{"[17~", N}, {"[17;_~", P}, {"[17^", C}}}},                                 // F6
-    {65, 90, 100, 110, {{{"[18~", N}, {"[18;_~", P}, {"[18^", C}}}},                                // F7
-    {66, 91, 101, 111, {{{"[19~", N}, {"[19;_~", P}, {"[19^", C}}}},                                // F8
-    {67, 92, 102, 112, {{{"[20~", N}, {"[20;_~", P}, {"[20^", C}}}},                                // F9
-    {68, 93, 103, 113, {{{"[21~", N}, {"[21;_~", P}, {"[21^", C}}}},                                // F10
-    {133, 135, 137, 139, {{{"[23~", N}, {"[23;_~", P}, {"[23^", C}}}},                              // F11
-    {134, 136, 138, 140, {{{"[24~", N}, {"[24;_~", P}, {"[24^", C}}}},                              // F12
-    {15, 15, 15, 15, {{{"[Z", N}}}},                                                                // Shift-Tab
-    {0, 0, 0, 0, {{{"OM", N}}}},                                                                    // keypad Enter
+    {{Up, Up, CtrlUp, AltUp},
+     {{{"[A", N}, {"OA", N}, {"[1;_A", P}, {"O_A", P}, {"[a", S}, {"Oa", C}}}},
+    {{Down, Down, CtrlDown, AltDown},
+     {{{"[B", N}, {"OB", N}, {"[1;_B", P}, {"O_B", P}, {"[b", S}, {"Ob", C}}}},
+    {{Right, Right, CtrlRight, AltRight},
+     {{{"[C", N}, {"OC", N}, {"[1;_C", P}, {"O_C", P}, {"[c", S}, {"Oc", C}}}},
+    {{Left, Left, CtrlLeft, AltLeft},
+     {{{"[D", N}, {"OD", N}, {"[1;_D", P}, {"O_D", P}, {"[d", S}, {"Od", C}}}},
+    {{Home, Home, CtrlHome, AltHome},
+     {{{"[H", N}, {"OH", N}, {"[1;_H", P}, {"[1~", N}, {"[1;_~", P}, {"[7~", N}, {"[7^", C}, {"[7$", S}}}},
+    {{End, End, CtrlEnd, AltEnd},
+     {{{"[F", N}, {"OF", N}, {"[1;_F", P}, {"[4~", N}, {"[4;_~", P}, {"[8~", N}, {"[8^", C}, {"[8$", S}}}},
+    {{Insert, Insert, CtrlInsert, AltInsert},
+     {{{"[2~", N}, {"[2;_~", P}, {"[2^", C}, {"[2$", S}}}},
+    {{Delete, Delete, CtrlDelete, AltDelete},
+     {{{"[3~", N}, {"[3;_~", P}, {"[3^", C}, {"[3$", S}}}},
+    {{PageUp, PageUp, CtrlPageUp, AltPageUp},
+     {{{"[5~", N}, {"[5;_~", P}, {"[5^", C}, {"[5$", S}}}},
+    {{PageDown, PageDown, CtrlPageDown, AltPageDown},
+     {{{"[6~", N}, {"[6;_~", P}, {"[6^", C}, {"[6$", S}}}},
+    {FunctionKey(1),
+     {{{"OP", N}, {"[1;_P", P}, {"O_P", P}, {"[11~", N}, {"[11;_~", P}, {"[11^", C}, {"[[A", N}}}},
+    {FunctionKey(2),
+     {{{"OQ", N}, {"[1;_Q", P}, {"O_Q", P}, {"[12~", N}, {"[12;_~", P}, {"[12^", C}, {"[[B", N}}}},
+    {FunctionKey(3),
+     {{{"OR", N}, {"[1;_R", P}, {"O_R", P}, {"[13~", N}, {"[13;_~", P}, {"[13^", C}, {"[[C", N}}}},
+    {FunctionKey(4),
+     {{{"OS", N}, {"[1;_S", P}, {"O_S", P}, {"[14~", N}, {"[14;_~", P}, {"[14^", C}, {"[[D", N}}}},
+    {FunctionKey(5),  {{{"[15~", N}, {"[15;_~", P}, {"[15^", C}, {"[[E", N}}}},
+    {FunctionKey(6),  {{{"[17~", N}, {"[17;_~", P}, {"[17^", C}}}},
+    {FunctionKey(7),  {{{"[18~", N}, {"[18;_~", P}, {"[18^", C}}}},
+    {FunctionKey(8),  {{{"[19~", N}, {"[19;_~", P}, {"[19^", C}}}},
+    {FunctionKey(9),  {{{"[20~", N}, {"[20;_~", P}, {"[20^", C}}}},
+    {FunctionKey(10), {{{"[21~", N}, {"[21;_~", P}, {"[21^", C}}}},
+    {{F11, ShiftF11, CtrlF11, AltF11}, {{{"[23~", N}, {"[23;_~", P}, {"[23^", C}}}},
+    {{F12, ShiftF12, CtrlF12, AltF12}, {{{"[24~", N}, {"[24;_~", P}, {"[24^", C}}}},
+    {{ShiftTab, ShiftTab, ShiftTab, ShiftTab}, {{{"[Z", N}}}},
+    {{}, {{{"OM", N}}}, CarriageReturn},  // keypad Enter
 }};
 // clang-format on
 
-constexpr std::size_t KeypadEnterRow = 23;
-
-std::uint8_t ScanCodeFor(const KeyRow& row, Modifier modifier) {
+std::uint8_t ScanCodeFor(const KeyCodes& codes, Modifier modifier) {
   switch (modifier) {
     case Modifier::Shift:
-      return row.shift;
+      return codes.shift;
     case Modifier::Ctrl:
-      return row.ctrl;
+      return codes.ctrl;
     default:
-      return row.normal;
+      return codes.normal;
   }
 }
 
 // The xterm modifier parameter is 1 plus the bits Shift 1, Alt 2, Ctrl 4, Meta 8.
-std::uint8_t ScanCodeForParameter(const KeyRow& row, int parameter) {
+std::uint8_t ScanCodeForParameter(const KeyCodes& codes, int parameter) {
   int bits = parameter - 1;
-  if ((bits & 4) != 0) return row.ctrl;
-  if ((bits & (2 | 8)) != 0) return row.alt;
-  return (bits & 1) != 0 ? row.shift : row.normal;
+  if ((bits & 4) != 0) return codes.ctrl;
+  if ((bits & (2 | 8)) != 0) return codes.alt;
+  return (bits & 1) != 0 ? codes.shift : codes.normal;
 }
 
 using SequenceTable = std::map<std::string, PcKey, std::less<>>;
 
-PcKey KeyOfRow(std::size_t index, std::uint8_t scanCode) {
-  if (index == KeypadEnterRow) return PcKey::Ordinary(13);
+PcKey KeyOfRow(const KeyRow& row, std::uint8_t scanCode) {
+  if (row.ordinary != 0) return PcKey::Ordinary(row.ordinary);
   return PcKey::Extended(scanCode);
 }
 
-void AddForm(SequenceTable& table, std::size_t index, const SequenceForm& form) {
-  const KeyRow& row = KeyRows[index];
+void AddForm(SequenceTable& table, const KeyRow& row, const SequenceForm& form) {
   std::string tail = form.tail;
   if (form.modifier != Modifier::Parameter) {
-    table.try_emplace(Escape + tail, KeyOfRow(index, ScanCodeFor(row, form.modifier)));
+    table.try_emplace(Escape + tail, KeyOfRow(row, ScanCodeFor(row.codes, form.modifier)));
     return;
   }
   std::size_t mark = tail.find('_');
   for (int parameter = 2; parameter <= 16; ++parameter) {
     std::string sequence = Escape + tail.substr(0, mark) + std::to_string(parameter) + tail.substr(mark + 1);
-    table.try_emplace(sequence, KeyOfRow(index, ScanCodeForParameter(row, parameter)));
+    table.try_emplace(sequence, KeyOfRow(row, ScanCodeForParameter(row.codes, parameter)));
   }
 }
 
 const SequenceTable& Sequences() {
   static const SequenceTable table = [] {
     SequenceTable built;
-    for (std::size_t index = 0; index < KeyRows.size(); ++index)
-      for (const SequenceForm& form : KeyRows[index].forms)
-        if (form.tail != nullptr) AddForm(built, index, form);
+    for (const KeyRow& row : KeyRows)
+      for (const SequenceForm& form : row.forms)
+        if (form.tail != nullptr) AddForm(built, row, form);
     return built;
   }();
   return table;

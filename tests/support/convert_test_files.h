@@ -15,13 +15,7 @@
 
 #include "driver/command_line.h"
 #include "scratch_directory.h"
-
-inline std::string FixtureBytes(std::string_view name) {
-  const auto path = std::filesystem::path(__FILE__).parent_path() / "data" / name;
-  const auto bytes = ReadTestFileIfAny(path.string());
-  if (!bytes) ADD_FAILURE() << "missing fixture " << path;
-  return bytes.value_or("");
-}
+#include "test_data.h"
 
 struct CommandOutcome {
   int status = -1;

@@ -1,0 +1,39 @@
+# The Debian package. In a build directory, `cpack -G DEB` (or the package
+# preset) makes hex2kit_VERSION_ARCH.deb: the program stripped in /usr/bin,
+# the man page compressed as Debian has it, and the copyright file in
+# /usr/share/doc/hex2kit.
+
+set(hex2kit_man_page ${CMAKE_BINARY_DIR}/hex2kit.1.gz)
+add_custom_command(
+  OUTPUT ${hex2kit_man_page}
+  COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/man/hex2kit.1 ${CMAKE_BINARY_DIR}/hex2kit.1
+  COMMAND gzip -9nf ${CMAKE_BINARY_DIR}/hex2kit.1
+  DEPENDS ${PROJECT_SOURCE_DIR}/man/hex2kit.1
+  COMMENT "Compressing the man page"
+  VERBATIM)
+add_custom_target(hex2kit_man_page ALL DEPENDS ${hex2kit_man_page})
+
+install(TARGETS hex2kit RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${hex2kit_man_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+set(HEX2KIT_PACKAGE_MAINTAINER "hex2kit developers"
+    CACHE STRING "Maintainer field of the Debian package")
+
+set(CPACK_PACKAGE_NAME hex2kit)
+set(CPACK_PACKAGE_VENDOR "hex2kit developers")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
+set(CPACK_PACKAGE_DESCRIPTION
+    "hex2kit turns an Intel HEX object file into a KIT file, the plain text\n"
+    "a microprocessor trainer kit takes in: on a full-screen display of\n"
+    "80 by 25 in the terminal, or from the command line for scripts.")
+set(CPACK_GENERATOR DEB)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${HEX2KIT_PACKAGE_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# The library packages the program needs, found by dpkg-shlibdeps.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+include(CPack)
