@@ -84,7 +84,7 @@ Conversion Convert(bool checks, int echoOn) {
 void CheckAlone() {
   OpenForReading(HexChannel, Files().hex);
   StartHexCheck();
-  Require(CheckLinesToEnd(HexChannel));
+  CheckLinesToEnd(HexChannel);
   FinishHexCheck();
   CloseAllFiles();
 }

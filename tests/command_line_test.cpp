@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <iterator>
+#include <set>
 #include <string>
 
 #include "console/stop/break_signal.h"
@@ -31,14 +32,14 @@ TEST_F(CommandLine, ConvertsAndNamesTheKitFile) {
   EXPECT_EQ(ReadTestFileIfAny(Path("PROG.KIT")), WorkedExampleKit());
 }
 
-TEST_F(CommandLine, NameRuleDropsTheLastFourCharactersWhateverTheyAre) {
+TEST_F(CommandLine, NameRuleReplacesTheExtensionWhateverItIs) {
   WriteTestFile(Path("prog.hex"), WorkedExampleHex());
   WriteTestFile(Path("DATA.TXT"), WorkedExampleHex());
   WriteTestFile(Path("A.HEXX"), WorkedExampleHex());
   EXPECT_EQ(RunHex2kit({Path("prog.hex"), Path("DATA.TXT"), Path("A.HEXX")}).status, 0);
   EXPECT_EQ(ReadTestFileIfAny(Path("prog.KIT")), WorkedExampleKit());
   EXPECT_EQ(ReadTestFileIfAny(Path("DATA.KIT")), WorkedExampleKit());
-  EXPECT_EQ(ReadTestFileIfAny(Path("A..KIT")), WorkedExampleKit()) << "host paths have no DOS name checks";
+  EXPECT_EQ(ReadTestFileIfAny(Path("A.KIT")), WorkedExampleKit()) << "an extension of four characters";
 }
 
 // Relative names: the test stands in the scratch directory.
@@ -52,12 +53,72 @@ class CommandLineHere : public CommandLine {
   std::filesystem::path previous;
 };
 
-TEST_F(CommandLineHere, ShortNameGivesTheBareExtension) {
+TEST_F(CommandLineHere, ShortNameWithoutExtensionGetsOneAdded) {
   WriteTestFile("A", WorkedExampleHex());
   const CommandOutcome outcome = RunHex2kit({"A"});
   EXPECT_EQ(outcome.status, 0);
-  EXPECT_EQ(outcome.out, "OUTPUT IS IN THE FILE .KIT\n");
-  EXPECT_EQ(ReadTestFileIfAny(".KIT"), WorkedExampleKit());
+  EXPECT_EQ(outcome.out, "OUTPUT IS IN THE FILE A.KIT\n");
+  EXPECT_EQ(ReadTestFileIfAny("A.KIT"), WorkedExampleKit());
+}
+
+// Every file under the current directory, with its directory part.
+std::set<std::string> FilesHere() {
+  std::set<std::string> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator("."))
+    if (entry.is_regular_file()) files.insert(entry.path().lexically_relative(".").string());
+  return files;
+}
+
+struct KitNameCase {
+  std::vector<std::string> arguments;
+  const char* hexFile;
+  const char* kitFile;  // nullptr: the KIT text goes to standard output
+};
+
+const KitNameCase KitNameCases[] = {
+    {{"abc"}, "abc", "abc.KIT"},
+    {{"ab"}, "ab", "ab.KIT"},
+    {{"sub/ab"}, "sub/ab", "sub/ab.KIT"},              // in FILE's own directory
+    {{"x.y.hex"}, "x.y.hex", "x.y.KIT"},               // the last extension only
+    {{"dir.d/prog"}, "dir.d/prog", "dir.d/prog.KIT"},  // a dot of the directory is no extension
+    {{"sub/.hex"}, "sub/.hex", "sub/.hex.KIT"},        // nor is a leading dot
+    {{"prog.hex"}, "prog.hex", "prog.KIT"},
+    {{"PROG.HEX"}, "PROG.HEX", "PROG.KIT"},
+    {{"prog."}, "prog.", "prog.KIT"},
+    {{"-o", "out.txt", "prog.hex"}, "prog.hex", "out.txt"},
+    {{"prog.hex", "-o", "sub/k"}, "prog.hex", "sub/k"},  // -o after FILE, the KIT file elsewhere
+    {{"--output", "x.y.z", "sub/ab"}, "sub/ab", "x.y.z"},
+    {{"-o", "-", "prog.hex"}, "prog.hex", nullptr},
+};
+
+TEST_F(CommandLineHere, KitNameOfEachFileAndOfDashO) {
+  for (const KitNameCase& row : KitNameCases) {
+    SCOPED_TRACE(::testing::PrintToString(row.arguments));
+    for (const auto& entry : std::filesystem::directory_iterator(".")) std::filesystem::remove_all(entry);
+    std::filesystem::create_directories("sub");
+    std::filesystem::create_directories("dir.d");
+    WriteTestFile(row.hexFile, WorkedExampleHex());
+    const CommandOutcome outcome = RunHex2kit(row.arguments);
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(outcome.err, "");
+    std::set<std::string> expectedFiles = {row.hexFile};
+    if (row.kitFile == nullptr) {
+      EXPECT_EQ(outcome.out, WorkedExampleKit()) << "standard output carries the KIT text alone";
+    } else {
+      EXPECT_EQ(outcome.out, "OUTPUT IS IN THE FILE " + std::string(row.kitFile) + "\n");
+      EXPECT_EQ(ReadTestFileIfAny(row.kitFile), WorkedExampleKit());
+      expectedFiles.insert(row.kitFile);
+    }
+    EXPECT_EQ(FilesHere(), expectedFiles) << "the one file written";
+  }
+}
+
+TEST_F(CommandLineHere, DashOIsRefusedForTheHexFileItself) {
+  WriteTestFile("prog.hex", WorkedExampleHex());
+  const CommandOutcome outcome = RunHex2kit({"-o", "./prog.hex", "prog.hex"});
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_NE(outcome.err.find("own KIT file"), std::string::npos) << outcome.err;
+  EXPECT_EQ(ReadTestFileIfAny("prog.hex"), WorkedExampleHex());
 }
 
 TEST_F(CommandLineHere, DoubleDashEndsTheOptions) {
@@ -80,6 +141,9 @@ struct Failure {
   const char* message;
 };
 
+// Longer than any one name the file system takes.
+const std::string NameTooLong = std::string(300, 'L') + ".HEX";
+
 const Failure Failures[] = {
     {"short line", "T.HEX", Entry::File, ":0300000002000CEF\r\n:1\r\n", "T.KIT", Entry::File,
      "Illegal function call"},
@@ -93,6 +157,7 @@ const Failure Failures[] = {
      Entry::ReadOnlyFile, "Path/File access error"},
     {"KIT name taken by a directory", "T.HEX", Entry::File, ":01000000AA55\r\n", "T.KIT", Entry::Directory,
      "Path/File access error"},
+    {"name too long", NameTooLong.c_str(), Entry::Nothing, nullptr, nullptr, Entry::Nothing, "Bad file name"},
 };
 
 void Make(const std::string& path, Entry entry, const char* bytes) {
@@ -197,6 +262,12 @@ struct Usage {
 const Usage Usages[] = {
     {{}, 2, "", "hex2kit: the screen needs a terminal; give a FILE to convert, or see hex2kit --help\n"},
     {{"--help"}, 0, "Usage: hex2kit", ""},
+    {{"-h"}, 0, "Usage: hex2kit", ""},
+    {{"-h", "A.HEX"}, 0, "Usage: hex2kit", ""},
+    {{"-o", "K.KIT", "A.HEX", "B.HEX"}, 2, "", "-o names the KIT file of a single FILE"},
+    {{"-o"}, 2, "", "-o needs a value"},
+    {{"-o", "", "A.HEX"}, 2, "", "-o needs a value"},
+    {{"-o", "K.KIT"}, 2, "", "no FILE"},
     {{"--version"}, 0, "hex2kit " HEX2KIT_VERSION "\n", ""},
     {{"--bogus"}, 2, "", "unknown option --bogus"},
     {{"-x", "A.HEX"}, 2, "", "unknown option -x"},
@@ -221,7 +292,8 @@ TEST_F(CommandLine, UsageErrorsAndInformation) {
 }
 
 // hex2kit - with standard input and output on files.
-CommandOutcome RunOnStandardStreams(const ScratchDirectory& place, std::string_view hexBytes) {
+CommandOutcome RunOnStandardStreams(const ScratchDirectory& place, std::string_view hexBytes,
+                                    std::vector<std::string> arguments = {"-"}) {
   WriteTestFile(place / "in", hexBytes);
   const int input = open((place / "in").c_str(), O_RDONLY);
   const int output = open((place / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -230,12 +302,13 @@ CommandOutcome RunOnStandardStreams(const ScratchDirectory& place, std::string_v
   const int savedOutput = dup(STDOUT_FILENO);
   dup2(input, STDIN_FILENO);
   dup2(output, STDOUT_FILENO);
-  std::string dash = "-";
-  std::string program = "hex2kit";
-  char* argv[] = {program.data(), dash.data(), nullptr};
+  arguments.insert(arguments.begin(), "hex2kit");
+  std::vector<char*> argv;
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
   CommandOutcome outcome;
   testing::internal::CaptureStderr();
-  outcome.status = RunCommandLine(2, argv);
+  outcome.status = RunCommandLine(static_cast<int>(arguments.size()), argv.data());
   outcome.err = testing::internal::GetCapturedStderr();
   std::fflush(stdout);
   dup2(savedInput, STDIN_FILENO);
@@ -257,6 +330,14 @@ TEST_F(CommandLine, DashFailureIsReportedOnStandardError) {
   const CommandOutcome outcome = RunOnStandardStreams(directory, ":0300000002000CEF\r\n:1\r\n");
   EXPECT_EQ(outcome.status, 1);
   EXPECT_EQ(outcome.err, "hex2kit: -: Illegal function call\n");
+}
+
+TEST_F(CommandLine, DashWithDashOWritesTheNamedKitFile) {
+  const CommandOutcome outcome =
+      RunOnStandardStreams(directory, WorkedExampleHex(), {"-", "-o", Path("k.KIT")});
+  EXPECT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_EQ(outcome.out, "OUTPUT IS IN THE FILE " + Path("k.KIT") + "\n");
+  EXPECT_EQ(ReadTestFileIfAny(Path("k.KIT")), WorkedExampleKit());
 }
 
 }  // namespace

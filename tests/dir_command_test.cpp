@@ -67,6 +67,26 @@ TEST_F(DirCommandTest, EntriesInNameOrderWithFixedColumns) {
   EXPECT_NE(ScreenRowText(1).substr(0, 4), "File");
 }
 
+// DOS sorts by the base name padded with blanks: a name that is a prefix
+// of another comes first, whatever follows it.
+TEST_F(DirCommandTest, NameThatIsAPrefixOfAnotherComesFirst) {
+  for (const char* name : {"AB.HEX", "A1.HEX", "A-B.HEX", "A.HEX"}) WriteTestFile(name, "");
+  RunShellCommand("DIR *.HEX >DFL.TMP");
+  std::vector<std::string> names;
+  for (const std::string& line : EntryLines()) names.push_back(line.substr(0, 12));
+  EXPECT_EQ(names,
+            (std::vector<std::string>{"A        HEX", "A-B      HEX", "A1       HEX", "AB       HEX"}));
+}
+
+TEST_F(DirCommandTest, CaseTwinsAreListedApart) {
+  WriteTestFile("PROG.HEX", "upper");
+  WriteTestFile("prog.hex", "lower");
+  RunShellCommand("DIR *.HEX >DFL.TMP");
+  std::vector<std::string> names;
+  for (const std::string& line : EntryLines()) names.push_back(line.substr(0, 12));
+  EXPECT_EQ(names, (std::vector<std::string>{"PROG     HEX", "PROG~1   HEX"}));
+}
+
 TEST_F(DirCommandTest, AliasOpensTheLongNamedFile) {
   WriteTestFile("averylongname.hex", ":00000001FF\r\n");
   RunShellCommand("DIR *.HEX >DFL.TMP");

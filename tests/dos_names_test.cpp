@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "console/files/short_alias.h"
@@ -75,6 +78,98 @@ TEST_F(DosNames, ResolveToHostPathsOrStop) {
   }
 }
 
+// Names that come from the listing, and the host file each stands for.
+class AliasedNames : public FileTestDirectory {
+ protected:
+  void SetUp() override {
+    FileTestDirectory::SetUp();
+    for (const char* name : {"avr-blink328.hex", "avr-blink328-eeprom.hex", "PROG.HEX", "prog.hex",
+                             "firmware-v1.2.hex", "plain.hex", "sub/avr-blink328.hex"}) {
+      if (std::string_view(name).starts_with("sub/")) MakeDirectory("sub");
+      WriteTestFile(name, name);
+    }
+  }
+};
+
+struct AliasCase {
+  const char* name;
+  const char* hostName;  // "" when the name is no alias
+  const char* kitName;   // "" when the plain KIT name is the file's own
+};
+
+TEST_F(AliasedNames, HostNameAndKitNameOfEachAlias) {
+  const std::vector<AliasCase> cases = {
+      {"AVR-BL~1.HEX", "avr-blink328-eeprom.hex", "avr-blink328-eeprom.KIT"},
+      {"avr-bl~2.hex", "avr-blink328.hex", "avr-blink328.KIT"},
+      {"C:AVR-BL~2.HEX", "avr-blink328.hex", "C:avr-blink328.KIT"},
+      {"SUB\\AVR-BL~1.HEX", "avr-blink328.hex", "SUB\\avr-blink328.KIT"},
+      {"PROG~1.HEX", "prog.hex", "prog.KIT"},  // the case twin
+      {"FIRMWA~1.HEX", "firmware-v1.2.hex", "firmware-v1.2.KIT"},
+      {"PROG.HEX", "", ""},
+      {"prog.HEX", "", "PROG.KIT"},  // PROG.HEX, not its twin's prog.KIT
+      {"C:prog.HEX", "", "C:PROG.KIT"},
+      {"PLAIN.HEX", "", ""},
+      {"avr-blink328.hex", "", ""},  // the host name itself
+      {"AVR-BL~9.HEX", "", ""},
+      {"MISSING\\AVR-BL~1.HEX", "", ""},
+      {"A*.HEX", "", ""},
+  };
+  for (const AliasCase& row : cases) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(AliasedHostName(row.name), row.hostName);
+    EXPECT_EQ(KitNameThroughAlias(row.name), row.kitName);
+  }
+  SetFileNaming(FileNaming::Host);
+  EXPECT_EQ(AliasedHostName("AVR-BL~1.HEX"), "");
+}
+
+TEST_F(AliasedNames, EachTwinOpensItsOwnFile) {
+  for (const auto& [name, host] : {std::pair{"PROG.HEX", "PROG.HEX"}, std::pair{"Prog.Hex", "PROG.HEX"},
+                                   std::pair{"PROG~1.HEX", "prog.hex"}, std::pair{"prog.hex", "prog.hex"}}) {
+    OpenForReading(HexChannel, name);
+    std::string line;
+    ReadLine(HexChannel, line);
+    EXPECT_EQ(line, host) << name;
+    CloseFile(HexChannel);
+  }
+}
+
+// The KIT file of one twin is never taken for the other's, whichever is
+// written first.
+TEST_F(AliasedNames, TwinsWriteKitFilesOfTheirOwn) {
+  for (const char* name : {"prog.KIT", "PROG.KIT", "prog.KIT"}) {
+    OpenForWriting(KitChannel, name);
+    WriteToFile(KitChannel, name);
+    CloseFile(KitChannel);
+  }
+  EXPECT_EQ(ReadTestFile("PROG.KIT"), "PROG.KIT");
+  EXPECT_EQ(ReadTestFile("prog.KIT"), "prog.KIT");
+}
+
+// a.hexx.hex with ".hex" replaced would meet a.hexx with ".KIT" added.
+TEST_F(AliasedNames, NoTwoAliasedFilesShareAKitName) {
+  WriteTestFile("rom.hexx", "");
+  WriteTestFile("rom.hexx.hex", "");
+  EXPECT_EQ(AliasedHostName("ROM~1.HEX"), "rom.hexx");
+  EXPECT_EQ(KitNameThroughAlias("ROM~1.HEX"), "rom.hexx.KIT");
+  EXPECT_EQ(AliasedHostName("ROMHEX~1.HEX"), "rom.hexx.hex");
+  EXPECT_EQ(KitNameThroughAlias("ROMHEX~1.HEX"), "rom.hexx.hex.KIT");
+  for (const char* alias : {"ROM~1.HEX", "ROMHEX~1.HEX"}) {
+    OpenForWriting(KitChannel, KitNameThroughAlias(alias));
+    CloseFile(KitChannel);
+  }
+  EXPECT_TRUE(std::filesystem::exists("rom.hexx.KIT"));
+  EXPECT_TRUE(std::filesystem::exists("rom.hexx.hex.KIT"));
+}
+
+TEST_F(AliasedNames, KitNameFromAHostNameSkipsTheDosChecks) {
+  OpenForWriting(KitChannel, KitNameThroughAlias("FIRMWA~1.HEX"));
+  CloseFile(KitChannel);
+  EXPECT_TRUE(std::filesystem::exists("firmware-v1.2.KIT"));
+  EXPECT_EQ(STOP_NUMBER(OpenForWriting(KitChannel, "firmware-v1.3.KIT")), ErrorNumber::BadFileName);
+  EXPECT_EQ(STOP_NUMBER(OpenForWriting(KitChannel, "A..KIT")), ErrorNumber::BadFileName);
+}
+
 TEST_F(DosNames, AbsoluteNamesWithDriveAndBackslashes) {
   std::string dosName = "C:" + directory_.string() + "/SUB/INNER.HEX";
   std::replace(dosName.begin(), dosName.end(), '/', '\\');
@@ -112,6 +207,21 @@ TEST(DosShortNames, AliasesNumberedInNameOrder) {
   std::vector<std::string> shortNames;
   for (const DirectoryEntry& entry : ShortNamesOf(hostNames)) shortNames.push_back(entry.shortName);
   EXPECT_EQ(shortNames, expected);
+}
+
+TEST(DosShortNames, CaseTwinsAreEntriesOfTheirOwn) {
+  const std::vector<std::string> hostNames = {"PROG.HEX", "Prog.hex", "X.hex", "prog.hex", "x.HEX"};
+  const std::vector<std::string> expected = {"PROG.HEX", "PROG~1.HEX", "X.HEX", "PROG~2.HEX", "X~1.HEX"};
+  std::vector<std::string> shortNames;
+  for (const DirectoryEntry& entry : ShortNamesOf(hostNames)) shortNames.push_back(entry.shortName);
+  EXPECT_EQ(shortNames, expected) << "the all-upper-case one, else the first in name order, keeps the name";
+}
+
+TEST(DosShortNames, KitNameOfAHostName) {
+  EXPECT_EQ(KitNameOfHostName("avr-blink328.hex"), "avr-blink328.KIT");
+  EXPECT_EQ(KitNameOfHostName("Firmware-v1.2.HEX"), "Firmware-v1.2.KIT");
+  EXPECT_EQ(KitNameOfHostName("rom.hex1"), "rom.hex1.KIT") << "not rom..KIT, which rom.hex2 would give too";
+  EXPECT_EQ(KitNameOfHostName("my prog.hexagon"), "my prog.hexagon.KIT");
 }
 
 TEST(DosShortNames, TenthAliasGivesUpABaseCharacter) {

@@ -1,3 +1,5 @@
+#include "console/files/file_channels.h"
+
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -72,6 +74,29 @@ std::vector<std::string> LineViewsOfFile(const std::string& bytes) {
   while (!AtEnd(HexChannel)) lines.emplace_back(ReadLineView(HexChannel));
   CloseFile(HexChannel);
   return lines;
+}
+
+// Short lines, the usual HEX file, laid out so that one line's CR is the
+// last byte of the first read and its LF the first byte of the next: the LF
+// belongs to that line end and starts no empty line. A CR alone there ends
+// its line just the same.
+TEST_F(FileChannels, ShortLineWhoseLineEndIsSplitByTheReadBuffer) {
+  const std::string shortLine = "0123456789";
+  const std::size_t fullLines = (ReadBufferSize - 4) / (shortLine.size() + 2);
+  std::string lead;
+  for (std::size_t i = 0; i < fullLines; ++i) lead += shortLine + "\r\n";
+  lead.append(ReadBufferSize - 1 - lead.size(), 'x');
+  ASSERT_EQ(lead.size() + 1, ReadBufferSize);  // the CR that follows is the buffer's last byte
+  std::vector<std::string> expected(fullLines, shortLine);
+  expected.push_back(lead.substr(fullLines * (shortLine.size() + 2)));
+  expected.push_back("after");
+  expected.push_back("last");
+  for (const std::string& split : {"\r\n"s, "\r"s}) {
+    SCOPED_TRACE(::testing::PrintToString(split));
+    const std::string bytes = lead + split + "after\r\nlast";
+    EXPECT_EQ(LinesOfFile(bytes), expected);
+    EXPECT_EQ(LineViewsOfFile(bytes), expected);
+  }
 }
 
 // The view reader takes its own path through the buffer: every line stop,

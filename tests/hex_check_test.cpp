@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "check/check_report.h"
 #include "check/load_ranges.h"
 #include "convert_test_files.h"
 
@@ -175,6 +176,42 @@ TEST_F(HexCheck, TheExampleOfTheHelpTheReadmeAndTheManPageIsWhatTheCheckPrints) 
   for (std::string line; std::getline(lines, line);) {
     EXPECT_NE(readme.find(line + "\n"), std::string::npos) << "README.md lacks " << line;
     EXPECT_NE(manual.find(line + "\n"), std::string::npos) << "the man page lacks " << line;
+  }
+}
+
+// The line below the frame after the screen run.
+TEST_F(HexCheck, NoteAfterTheScreenRunFitsOneRow) {
+  const std::string linear = ":020000040800F2\n";
+  struct NoteCase {
+    const char* what;
+    std::string hex;
+    std::string path;
+    std::string expected;
+  };
+  const std::string longPath = "a-directory-whose-name-alone-takes-up-most-of-a-row/PROG.HEX";
+  const NoteCase cases[] = {
+      {"short: whole", ":0300000002000CEE\n" + End, "PROG.HEX",
+       "PROG.HEX:1: checksum is EE, should be EF (1 in all; hex2kit --check PROG.HEX)\n"},
+      {"long: the message cut", linear + linear + End, "PROG.HEX",
+       "PROG.HEX:1: warning: extended address... (2 in all; hex2kit --check PROG.HEX)\n"},
+      {"a name that leaves no room: whole", linear + End, longPath,
+       longPath +
+           ":1: warning: extended address record (type 04) becomes a KIT line at address 0000, not an "
+           "address change (1 in all; hex2kit --check " +
+           longPath + ")\n"},
+      {"cut after a word", ":0300000002000CEF0\n" + End, "PROG.HEX",
+       "PROG.HEX:1: byte count 03 needs a line... (1 in all; hex2kit --check PROG.HEX)\n"},
+      {"clean: none", Data + End, "PROG.HEX", ""},
+  };
+  for (const NoteCase& note : cases) {
+    WriteTestFile(Path("F.HEX"), note.hex);
+    RunHex2kit({"--check", Path("F.HEX")});
+    EXPECT_EQ(CheckNote(note.path), note.expected) << note.what;
+  }
+  for (const NoteCase& note : cases) {
+    if (note.path.size() < 20) {
+      EXPECT_LE(note.expected.size(), 80U) << note.what << ": 79 columns and the line end";
+    }
   }
 }
 

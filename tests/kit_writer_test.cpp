@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -64,6 +65,26 @@ TEST(KitWriterFile, WorkedExampleGivesItsFortyBytes) {
   ASSERT_TRUE(kit.has_value());
   EXPECT_EQ(kit->size(), 40U);
   EXPECT_EQ(*kit, WorkedExampleKit());
+}
+
+// Records of one byte, after one of seventeen that lays them out so that
+// the CR of the last one is the last byte of the first read (64 KiB) and
+// its LF the first byte of the next. The KIT text is the one that the same
+// records with LF alone give, whose line ends fall elsewhere.
+TEST(KitWriterFile, LineEndSplitByTheReadBufferStartsNoRecord) {
+  const auto hexWith = [](std::string_view lineEnd) {
+    std::string hex = ":11000000" + Repeated("5A", 17) + "00" + std::string(lineEnd);
+    for (int record = 0; record < 4366; ++record) hex += ":01000000A500" + std::string(lineEnd);
+    return hex + ":00000001FF" + std::string(lineEnd);
+  };
+  const std::string crlf = hexWith("\r\n");
+  ASSERT_EQ(crlf[(std::size_t{64} << 10) - 1], '\r');
+  ASSERT_EQ(crlf[std::size_t{64} << 10], '\n');
+  const auto kit = ConvertText(crlf);
+  ASSERT_TRUE(kit.has_value());
+  EXPECT_EQ(kit, ConvertText(hexWith("\n")));
+  EXPECT_EQ(kit->substr(kit->size() - 11), "\r\n0000: A5$");
+  EXPECT_EQ(std::count(kit->begin(), kit->end(), '\n'), 4367) << "one KIT line per record";
 }
 
 TEST(KitWriterFile, LongerOlderKitFileKeepsNoOldBytes) {

@@ -3,10 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
+#include <set>
 #include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
 
+#include "console/files/dos_names.h"
 #include "console/system.h"
 #include "driver_test_support.h"
+#include "file_test_directory.h"
 #include "golden.h"
 #include "select/hex_listing.h"
 #include "state/program_state.h"
@@ -133,6 +140,121 @@ TEST_F(ProgramDriverTest, KitNameIsTheHexNameLessFourCharacters) {
     EXPECT_EQ(Program.KitFileName, std::string(hexName, std::string_view(hexName).size() - 4) + ".KIT");
     EXPECT_EQ(Program.PendingText, "$ ");
     CloseAllFiles();
+  }
+}
+
+// The host-name hint on row 21, columns 3-68, with its colour.
+void ExpectHint(const std::string& text) {
+  std::string padded = text;
+  padded.resize(66, ' ');
+  EXPECT_EQ(ScreenCells(21, 3, 68), padded);
+  for (int column = 3; column <= 68; ++column) EXPECT_EQ(ReadScreenAttribute(21, column), NormalAttribute);
+}
+
+TEST_F(ProgramDriverTest, HostNameShownWhileTheBarIsOnAnAlias) {
+  WriteTestFile("avr-blink328.hex", WorkedExampleHex());
+  WriteTestFile("avr-blink328-eeprom.hex", OtherHex);
+  WriteTestFile("PLAIN.HEX", WorkedExampleHex());
+  const std::vector<std::pair<std::vector<PcKey>, std::string>> steps = {
+      {{}, "avr-blink328-eeprom.hex"},
+      {{DownKey}, "avr-blink328.hex"},
+      {{DownKey, DownKey}, ""},  // a plain entry shows nothing
+      {{DownKey, DownKey, UpKey}, "avr-blink328.hex"},
+  };
+  for (const auto& [keys, hint] : steps) {
+    ResetTestConsole();
+    ResetProgramState();
+    for (PcKey key : keys) QueueKey(key);
+    EXPECT_THROW(RunInteractive(), KeyScriptExhausted);
+    ExpectHint(hint);
+  }
+}
+
+TEST_F(ProgramDriverTest, AliasGivesTheKitFileOfItsHostName) {
+  WriteTestFile("avr-blink328.hex", WorkedExampleHex());
+  WriteTestFile("avr-blink328-eeprom.hex", OtherHex);
+  QueueKeys({DownKey, EnterKey, PcKey::Ordinary('n')});
+  const int status = RunInteractive();
+  ExpectNormalEnd(status, "avr-blink328.KIT");
+  EXPECT_EQ(Program.HexFileName, "AVR-BL~2.HEX");
+  EXPECT_EQ(ReadTestFile("avr-blink328.KIT"), WorkedExampleKit());
+  EXPECT_EQ(NamesIn(),
+            (std::set<std::string>{"avr-blink328.hex", "avr-blink328-eeprom.hex", "avr-blink328.KIT"}));
+  ExpectHint("");  // cleared when the choice was made
+}
+
+// Long host names are shown as far as column 68, and no byte of a name
+// acts on the screen.
+TEST_F(ProgramDriverTest, HintIsCutAndShowsNoControlCharacters) {
+  const std::string longName = "a-name-much-longer-than-the-work-panel-is-wide-so-it-is-cut-at-column-68.hex";
+  WriteTestFile(longName, WorkedExampleHex());
+  WriteTestFile("b\nline\x0C\xC3\xA9.hex", WorkedExampleHex());
+  EXPECT_THROW(RunInteractive(), KeyScriptExhausted);
+  ExpectHint(longName.substr(0, 66));
+  EXPECT_EQ(ScreenCells(21, 69, 70), std::string(" ") + static_cast<char>(186));
+  ResetTestConsole();
+  ResetProgramState();
+  QueueKey(DownKey);
+  EXPECT_THROW(RunInteractive(), KeyScriptExhausted);
+  ExpectHint("b?line?\x82.hex");  // e acute is 82h in code page 437
+}
+
+TEST_F(ProgramDriverTest, CaseTwinsEachConvertTheirOwnFile) {
+  WriteTestFile("PROG.HEX", WorkedExampleHex());
+  WriteTestFile("prog.hex", OtherHex);
+  const std::vector<std::tuple<std::vector<PcKey>, std::string, std::string_view>> runs = {
+      {{EnterKey, PcKey::Ordinary('n')}, "PROG.KIT", WorkedExampleKit()},
+      {{DownKey, EnterKey, PcKey::Ordinary('n')}, "prog.KIT", "$\r\n0020: 41$"},
+      {{EnterKey, PcKey::Ordinary('n')}, "PROG.KIT", WorkedExampleKit()},  // again, after the twin's
+  };
+  for (const auto& [keys, kitName, kitBytes] : runs) {
+    ResetTestConsole();
+    ResetProgramState();
+    for (PcKey key : keys) QueueKey(key);
+    const int status = RunInteractive();
+    ExpectNormalEnd(status, kitName);
+    EXPECT_EQ(ReadTestFile(kitName), kitBytes) << kitName;
+  }
+  EXPECT_EQ(NamesIn(), (std::set<std::string>{"PROG.HEX", "prog.hex", "PROG.KIT", "prog.KIT"}));
+  EXPECT_EQ(ReadTestFile("prog.KIT"), "$\r\n0020: 41$");
+}
+
+// Whatever the twins' names, each entry picked, in any order and again,
+// writes a KIT file of its own holding its own HEX file's bytes.
+TEST_F(ProgramDriverTest, EveryTwinKeepsItsOwnKitFile) {
+  const std::vector<std::vector<std::string>> families = {
+      {"PROG.HEX", "prog.hex"},               // the base differs in case
+      {"ROM.HEX", "ROM.hex"},                 // the extension alone differs
+      {"rom.HEX", "rom.hex"},                 // neither all upper case
+      {"ROM.HEX", "ROM.hex", "ROM.hex.hex"},  // one KIT name ends another's host name
+      {"Rom.hex", "ROM.hex", "rom.HEX", "ROM.HEX"},
+  };
+  for (const std::vector<std::string>& family : families) {
+    SCOPED_TRACE(::testing::PrintToString(family));
+    for (const auto& entry : std::filesystem::directory_iterator(".")) std::filesystem::remove_all(entry);
+    std::map<std::string, std::string> kitBytesOf;  // by host name
+    for (std::size_t i = 0; i < family.size(); ++i) {
+      const std::string digit = std::to_string(i);
+      WriteTestFile(family[i], ":01002" + digit + "004" + digit + "00\r\n");
+      kitBytesOf[family[i]] = "$\r\n002" + digit + ": 4" + digit + "$";
+    }
+    std::map<std::string, std::string> kitNameOf;  // by host name
+    for (int pass = 0; pass < 2; ++pass)
+      for (std::size_t i = 0; i < family.size(); ++i) {
+        const std::size_t entry = pass == 0 ? i : family.size() - 1 - i;
+        ResetTestConsole();
+        ResetProgramState();
+        for (std::size_t down = 0; down < entry; ++down) QueueKey(DownKey);
+        QueueKeys({EnterKey, PcKey::Ordinary('n')});
+        ASSERT_EQ(RunInteractive(), 0);
+        const std::string host = std::filesystem::path(HostPathOf(Program.HexFileName)).filename();
+        if (pass == 0) kitNameOf[host] = Program.KitFileName;
+        EXPECT_EQ(Program.KitFileName, kitNameOf[host]) << "the same KIT name on every run";
+      }
+    ASSERT_EQ(kitNameOf.size(), family.size()) << "every HEX file reached";
+    for (const auto& [host, kitName] : kitNameOf)
+      EXPECT_EQ(ReadTestFile(kitName), kitBytesOf[host]) << host << " gave " << kitName;
+    EXPECT_EQ(NamesIn().size(), 2 * family.size()) << "one KIT file each";
   }
 }
 

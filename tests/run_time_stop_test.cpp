@@ -67,7 +67,8 @@ TEST(RunTimeErrorMessages, EveryNumberAndTheUnprintable) {
       {62, "Input past end of file"}, {64, "Bad file name"},
       {67, "Too many files"},         {70, "Permission denied"},
       {71, "Disk not ready"},         {75, "Path/File access error"},
-      {76, "Path not found"},         {0, "Unprintable error"},
+      {76, "Path not found"},         {57, "Device I/O error"},
+      {68, "Device unavailable"},     {0, "Unprintable error"},
       {52, "Unprintable error"},      {99, "Unprintable error"},
   };
   for (const auto& [number, message] : messages) EXPECT_EQ(ErrorMessage(number), message) << number;

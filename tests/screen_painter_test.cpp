@@ -22,7 +22,7 @@ struct MiniTerminal {
       std::vector<std::vector<std::string>>(ScreenRows, std::vector<std::string>(ScreenColumns, "?"));
   int row = 1, column = 1;
   std::string look = "default";
-  bool cursorShown = false;  // the device hides it before the first paint
+  bool cursorShown = true;  // as a terminal starts: the painter has to hide it
 
   static std::vector<int> Numbers(const std::string& parameters) {
     std::vector<int> numbers{0};
@@ -256,6 +256,56 @@ TEST(ScreenPainterTest, ForgottenScreenIsDrawnWhole) {
   std::string first = Paint(painter, model);
   ForgetShownScreen(painter);
   EXPECT_EQ(Paint(painter, model), first);
+}
+
+int Occurrences(const std::string& text, const std::string& part) {
+  int count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
+// After a stop the shell may have shown the cursor: forgetting the screen
+// forgets that too, and the one frame that draws it all again hides the
+// cursor before the cells and shows it after them, once each.
+TEST(ScreenPainterTest, ForgettingTheScreenForgetsTheCursor) {
+  for (bool cursorVisible : {false, true}) {
+    SCOPED_TRACE(cursorVisible);
+    ScreenPainter painter;
+    ScreenModel model = FramedModel();
+    model.cursorVisible = cursorVisible;
+    model.cursorRow = 13;
+    model.cursorColumn = 10;
+    MiniTerminal terminal;
+    terminal.Run(Paint(painter, model));
+    terminal.cursorShown = !cursorVisible;  // changed behind the painter's back
+    ForgetShownScreen(painter);
+    const std::string frame = Paint(painter, model);
+    EXPECT_EQ(Occurrences(frame, "\033[?25l"), 1);
+    EXPECT_EQ(Occurrences(frame, "\033[?25h"), cursorVisible ? 1 : 0);
+    EXPECT_LT(frame.find("\033[?25l"), frame.find("\033[2J") + 8) << "hidden before any cell is drawn";
+    terminal.Run(frame);
+    ExpectShows(terminal, model, false);
+  }
+}
+
+// On a terminal of 24 rows row 25 is never drawn, and the cursor stays on
+// the rows there are.
+TEST(ScreenPainterTest, TwentyFourRowsLeaveRowTwentyFiveAlone) {
+  ScreenPainter painter;
+  painter.shownRows = 24;
+  ScreenModel model = FramedModel();
+  model.rows[24].fill(ScreenCell{'Z', NormalAttribute});
+  model.cursorVisible = true;
+  model.cursorRow = 25;
+  model.cursorColumn = 1;
+  MiniTerminal terminal;
+  terminal.Run(Paint(painter, model));
+  for (const std::string& glyph : terminal.glyphs[24]) ASSERT_EQ(glyph, " ") << "row 25 drawn";
+  EXPECT_EQ(terminal.row, 24);
+  for (int update = 0; update < 3; ++update) {
+    model.rows[24][static_cast<std::size_t>(update)].code = 'Y';
+    EXPECT_EQ(Paint(painter, model), "") << "a change on row 25 sends nothing";
+  }
 }
 
 // Random changes, painted one after another, always leave the terminal

@@ -4,15 +4,14 @@
 #include "console/stop/break_signal.h"
 #include "console/system.h"
 
-bool CheckLinesToEnd(int channel) {
-  if (!HexChecksOn()) return true;
+void CheckLinesToEnd(int channel) {
+  if (!HexChecksOn()) return;
   try {
     while (!AtEnd(channel)) {
-      if (BreakRequested()) return false;
+      StopIfBreakRequested();
       CheckHexLine(ReadLineView(channel));
     }
   } catch (const RunTimeError& error) {
     NoteUnreadRest(ErrorMessage(error.number));
   }
-  return true;
 }

@@ -29,6 +29,9 @@ void OpenConsoleDevice();
 // Puts the host console back as it was found. Safe to call more than once.
 void CloseConsoleDevice();
 bool ConsoleDeviceIsOpen();
+// Puts the host console back at once, from a signal handler about to end
+// the process. Async-signal-safe.
+void RestoreConsoleAtOnce();
 
 // Brings the host up to date with the screen model: at once (key waits, the
 // end), or only when the last update is old enough (during long output).

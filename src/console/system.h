@@ -19,8 +19,10 @@ inline constexpr int HexChannel = 1;
 inline constexpr int KitChannel = 2;
 
 void OpenForReading(int channel, std::string_view name);
-// The file is written beside `name` under a temporary name and put in place
-// when it is closed normally; a run that stops leaves the old file as it was.
+// The file is written beside `name` as a file without a name (or, where the
+// file system has none, under a temporary name) and put in place when it is
+// closed normally, keeping the permission bits of the file it replaces; a
+// run that stops, or is killed, leaves the old file as it was.
 void OpenForWriting(int channel, std::string_view name);
 // Channel reads standard input / writes standard output.
 void OpenStandardInput(int channel);
@@ -34,14 +36,18 @@ void ReadLine(int channel, std::string& line);
 // for the usual line that lies whole in the read buffer.
 std::string_view ReadLineView(int channel);
 void WriteToFile(int channel, std::string_view text);
+// A file being written is put in place, unless a break was requested before
+// (BreakStop, break_signal.h): then it is left for AbandonAllFiles.
 void CloseFile(int channel);
-// The size of the file being read, 0 when it is not a plain file.
-std::uint64_t FileSizeOf(int channel);
-// Sets room aside on the disk for about `bytes` of a file being written, so
-// that it is found at once rather than bit by bit as the file grows. Only a
-// hint: the file holds just what was written, grows past the room as it
-// needs, and what was not used is given back when it is closed; a disk
-// without that much room fails only the writes that do not fit.
+// The bytes of the file being read that lie on the disk: its size, less
+// the holes of a sparse file; 0 when it is not a plain file.
+std::uint64_t BytesPresentIn(int channel);
+// Lets room be set aside on the disk for up to `bytes` of a file being
+// written, a bounded step at a time as it grows, so that it is found in few
+// pieces rather than bit by bit. Only a hint: the file holds just what was
+// written, grows past the room as it needs, and what was not used is given
+// back when it is closed; a disk without the room fails only the writes
+// that do not fit.
 void ReserveFileSpace(int channel, std::uint64_t bytes);
 // Writes out what is buffered and closes every channel; files being written
 // are put in place.
@@ -51,6 +57,19 @@ void AbandonAllFiles();
 // Removes the temporary files of the files being written, and nothing
 // else; safe in a signal handler that is about to end the process.
 void RemoveTemporaryFiles();
+
+// When the last component of `name` reaches its host file through a short
+// alias (a name the listing made up for a long name or for one of case
+// twins), the host name of that file; else "", also for a name that cannot
+// be looked up.
+std::string AliasedHostName(std::string_view name);
+// The KIT name of a HEX file `name` reached through a short alias: its
+// directory part as given, then the host file's name with ".hex" replaced by
+// ".KIT" (AVR-BL~2.HEX standing for avr-blink328.hex gives avr-blink328.KIT).
+// A plain name whose KIT name would be an aliased file's (prog.HEX typed
+// beside the case twins PROG.HEX and prog.hex) gets that KIT name upper-cased
+// (PROG.KIT), the file's own. "" for every other name.
+std::string KitNameThroughAlias(std::string_view name);
 
 // Deletes every file matching the DOS pattern ("*" and "?" allowed).
 void DeleteFiles(std::string_view pattern);

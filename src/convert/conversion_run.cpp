@@ -4,7 +4,6 @@
 
 #include "console/ascii_case.h"
 #include "console/console.h"
-#include "console/stop/break_signal.h"
 #include "console/system.h"
 #include "convert/hex_record.h"
 #include "convert/kit_writer.h"
@@ -74,7 +73,11 @@ void AskEcho() {
 // PendingText for FinishConversion. SIGINT from outside stops a long run.
 void ConvertRecords() {
   PlaceCursor(EchoRow, TextColumn);
-  if (!ConvertRecordLines()) BreakProgram();
+  try {
+    ConvertRecordLines();
+  } catch (const BreakStop&) {
+    BreakProgram();
+  }
 }
 
 // PendingText ends in CR LF: for a line that fits they only move the cursor

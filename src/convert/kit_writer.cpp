@@ -30,6 +30,8 @@ void CollectWholePairs(std::string_view hexLine, std::size_t count) {
 }  // namespace
 
 std::string KitFileNameOf(std::string_view hexFileName) {
+  std::string throughAlias = KitNameThroughAlias(hexFileName);
+  if (!throughAlias.empty()) return throughAlias;
   std::string name(hexFileName.substr(0, hexFileName.size() - std::min<std::size_t>(hexFileName.size(), 4)));
   return name + ".KIT";
 }

@@ -6,6 +6,7 @@
 
 #include "check/check_reading.h"
 #include "check/hex_check.h"
+#include "console/device.h"
 #include "console/stop/break_signal.h"
 #include "console/system.h"
 #include "convert/conversion_run.h"
@@ -13,19 +14,24 @@
 #include "convert/kit_writer.h"
 #include "state/program_state.h"
 
-bool ConvertRecordLines() {
+// A break is looked at for every record and by every read, and once more
+// at the end of the data: a break that came while the last bytes were
+// converted still stops the run before the KIT file is put in place.
+void ConvertRecordLines() {
+  // The screen shows the question answered before the long work begins.
+  ShowScreen(ShowWhen::Now);
   // The KIT text of the usual record is about a fifth longer than its line.
-  ReserveFileSpace(KitChannel, FileSizeOf(HexChannel) / 4 * 5);
+  ReserveFileSpace(KitChannel, BytesPresentIn(HexChannel) / 4 * 5);
   StartHexCheck();
   while (!AtEnd(HexChannel)) {
-    if (BreakRequested()) return false;
+    StopIfBreakRequested();
     const std::string_view hexLine = ReadLineView(HexChannel);
     CheckHexLine(hexLine);  // only looks at the line
     const std::string_view address = AddressField(hexLine);
     const std::int16_t recordLength = DecodeHexPair(LengthField(hexLine));
     if (recordLength == 0) {
       // The data ends here; the checks read on for what the kit would miss.
-      if (!CheckLinesToEnd(HexChannel)) return false;
+      CheckLinesToEnd(HexChannel);
       break;
     }
     CloseKitLine(Program.LineEnd);
@@ -34,5 +40,5 @@ bool ConvertRecordLines() {
     CollectKitData(hexLine, recordLength);
   }
   FinishHexCheck();
-  return true;
+  StopIfBreakRequested();
 }

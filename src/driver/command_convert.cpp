@@ -1,32 +1,54 @@
-// hex2kit FILE... and hex2kit -: the screen run's conversion with the echo
-// off, reported on standard output and standard error.
+// hex2kit FILE..., hex2kit -o KIT FILE and hex2kit -: the screen run's
+// conversion with the echo off, reported on standard output and standard
+// error.
 #include "driver/command_convert.h"
 
 #include <sys/stat.h>
 
-#include <csignal>
 #include <string>
 #include <string_view>
 
 #include "check/hex_check.h"
-#include "console/stop/break_signal.h"
+#include "console/files/host_errors.h"
+#include "console/stop/ending_signals.h"
 #include "console/system.h"
 #include "convert/kit_writer.h"
 #include "convert/record_loop.h"
 #include "driver/command_findings.h"
+#include "driver/command_kit_name.h"
 #include "driver/command_output.h"
-#include "driver/program_driver.h"
 #include "state/program_state.h"
 
 namespace {
 
+// What one FILE becomes: "-" is standard input or standard output.
+struct FileJob {
+  std::string_view hexFile;
+  std::string kitFile;
+};
+
 // A fresh run with the echo off, as the screen run is after its questions.
-void StartRun(std::string_view file) {
+void StartRun(const FileJob& job) {
   ResetProgramState();
   Program.LineEnd = "\r\n";
-  Program.HexFileName = file;
+  Program.HexFileName = job.hexFile;
+  Program.KitFileName = job.kitFile;
   Program.EchoOn = 0;
   StartHexCheck();
+}
+
+// As OpenFiles does: the HEX file first, so that a HEX file that cannot be
+// read stops the run before any KIT file exists.
+void OpenJobFiles(const FileJob& job) {
+  if (job.hexFile == "-")
+    OpenStandardInput(HexChannel);
+  else
+    OpenForReading(HexChannel, job.hexFile);
+  if (job.kitFile == "-")
+    OpenStandardOutput(KitChannel);
+  else
+    OpenForWriting(KitChannel, job.kitFile);
+  Program.PendingText = "$ ";
 }
 
 // The end steps of the screen run that touch the KIT file; the screen is
@@ -36,7 +58,7 @@ void FinishKitFile() {
   CloseAllFiles();
 }
 
-// FILE.KIT would be its own KIT file: writing it would destroy the input.
+// A KIT file that is the HEX file itself: writing it would destroy the input.
 bool IsSameFile(const std::string& first, const std::string& second) {
   struct stat a {};
   struct stat b {};
@@ -44,79 +66,85 @@ bool IsSameFile(const std::string& first, const std::string& second) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-enum class FileOutcome : std::uint8_t { Converted, Interrupted, RefusedByChecks };
+enum class FileOutcome : std::uint8_t { Converted, Failed, Interrupted };
 
-// Opens the files of `file` ("-": the standard streams) and converts it as
-// the screen run does with the echo off. A break requested from outside
-// (SIGINT, SIGTERM, SIGHUP) ends it: the command line has no screen to show
-// "*Break*" on and no key to wait for.
-FileOutcome ConvertFile(std::string_view file) {
-  StartRun(file);
-  if (file == "-") {
-    OpenStandardInput(HexChannel);
-    OpenStandardOutput(KitChannel);
-    Program.PendingText = "$ ";
-  } else {
-    OpenFiles();
-  }
-  if (!ConvertRecordLines()) return FileOutcome::Interrupted;
-  if (ChecksRefuse(file)) return FileOutcome::RefusedByChecks;
+// Converts one FILE as the screen run does with the echo off, and reports
+// what the checks found. Returns false when --strict refuses the file for
+// its defects; the KIT file is then still to be given up.
+bool ConvertFile(const FileJob& job) {
+  StartRun(job);
+  OpenJobFiles(job);
+  ConvertRecordLines();
+  if (ChecksRefuse(job.hexFile)) return false;
   FinishKitFile();
-  ReportConversionFindings(file);
-  return FileOutcome::Converted;
-}
-
-// Any stop inside gives up the files: no KIT file is left for this one.
-bool ConvertGuarded(std::string_view file) {
-  try {
-    const FileOutcome outcome = ConvertFile(file);
-    if (outcome == FileOutcome::Converted) return true;
-    AbandonAllFiles();
-    const bool interrupted = outcome == FileOutcome::Interrupted;
-    ReportFailure(file, interrupted ? "interrupted" : "not converted: it has defects (--strict)");
-  } catch (const RunTimeError& error) {
-    AbandonAllFiles();
-    ReportFailure(file, ErrorMessage(error.number));
-  }
-  return false;
-}
-
-bool ConvertNamedFile(std::string_view file) {
-  const std::string kitName = KitFileNameOf(file);
-  if (IsSameFile(std::string(file), kitName)) {
-    ReportFailure(file, "would be replaced by its own KIT file " + kitName);
-    return false;
-  }
-  if (!ConvertGuarded(file)) return false;
-  PrintOut("OUTPUT IS IN THE FILE " + kitName + "\n");
+  ReportConversionFindings(job.hexFile);
   return true;
 }
 
-void OnBreakSignal(int) { RequestBreak(); }
-
-// The record loop stops at the next record, so no temporary file is left
-// beside a KIT file. Only for named files: a pipe being read could block
-// the loop, and "-" has no file to clean up.
-void CatchBreakSignals() {
-  struct sigaction action {};
-  action.sa_handler = OnBreakSignal;
-  sigemptyset(&action.sa_mask);
-  for (int signalNumber : {SIGINT, SIGTERM, SIGHUP}) sigaction(signalNumber, &action, nullptr);
+// Any stop inside gives up the files: no KIT file is left for this one. A
+// break (SIGINT, SIGTERM, SIGHUP) ends it at once: the command line has no
+// screen to show "*Break*" on and no key to wait for.
+FileOutcome ConvertGuarded(const FileJob& job) {
+  try {
+    if (ConvertFile(job)) return FileOutcome::Converted;
+    AbandonAllFiles();
+    ReportFailure(job.hexFile, "not converted: it has defects (--strict)");
+    return FileOutcome::Failed;
+  } catch (const RunTimeError& error) {
+    AbandonAllFiles();
+    ReportFailure(job.hexFile, ErrorMessage(error.number));
+    return FileOutcome::Failed;
+  } catch (const BreakStop&) {
+    AbandonAllFiles();
+    ReportFailure(job.hexFile, "interrupted");
+    return FileOutcome::Interrupted;
+  }
 }
+
+FileOutcome ConvertJob(const FileJob& job) {
+  const bool named = job.hexFile != "-" && job.kitFile != "-";
+  if (named && IsSameFile(std::string(job.hexFile), job.kitFile)) {
+    ReportFailure(job.hexFile, "would be replaced by its own KIT file " + job.kitFile);
+    return FileOutcome::Failed;
+  }
+  const FileOutcome outcome = ConvertGuarded(job);
+  // Standard output that carries the KIT text carries nothing else.
+  if (outcome != FileOutcome::Converted || job.kitFile == "-") return outcome;
+  // The line that names the KIT file is the result: lost, it is a failure.
+  if (const int failure = PrintOut("OUTPUT IS IN THE FILE " + job.kitFile + "\n")) {
+    ReportFailure("standard output", ErrorMessage(ErrorNumberOfHostError(failure)));
+    return FileOutcome::Failed;
+  }
+  return FileOutcome::Converted;
+}
+
+// -o names the KIT file; else "-" goes to standard output and a named FILE
+// to the KIT file beside it.
+FileJob JobFor(std::string_view file, std::string_view output) {
+  if (!output.empty()) return {file, std::string(output)};
+  return {file, file == "-" ? std::string("-") : KitNameOfPath(file)};
+}
+
+// The signals are caught for the run and given back at its end.
+struct EndingSignalsCaught {
+  EndingSignalsCaught() { CatchEndingSignals(BreakSignals::InterruptTerminateHangUp); }
+  EndingSignalsCaught(const EndingSignalsCaught&) = delete;
+  EndingSignalsCaught& operator=(const EndingSignalsCaught&) = delete;
+  ~EndingSignalsCaught() { ReleaseEndingSignals(); }
+};
 
 }  // namespace
 
 int ConvertFiles(const CommandOptions& options) {
-  const auto& files = options.files;
   SetFileNaming(FileNaming::Host);
   SetStrictChecks(options.strict);
-  if (files.size() == 1 && files[0] == "-") return ConvertGuarded("-") ? 0 : 1;
-  CatchBreakSignals();
+  const EndingSignalsCaught caught;
   int status = 0;
-  for (std::string_view file : files) {
-    if (ConvertNamedFile(file)) continue;
+  for (std::string_view file : options.files) {
+    const FileOutcome outcome = ConvertJob(JobFor(file, options.output));
+    if (outcome == FileOutcome::Converted) continue;
     status = 1;
-    if (BreakRequested()) break;  // the files after it are left alone
+    if (outcome == FileOutcome::Interrupted) break;  // the files after it are left alone
   }
   return status;
 }

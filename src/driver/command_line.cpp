@@ -1,6 +1,9 @@
 // The command line for scripts: what to do, chosen from the arguments.
 #include "driver/command_line.h"
 
+#include <unistd.h>
+
+#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,17 +12,28 @@
 #include "driver/command_convert.h"
 #include "driver/command_options.h"
 #include "driver/command_output.h"
+#include "driver/command_send.h"
 
 namespace {
 constexpr std::string_view UsageText =
     "Usage: hex2kit              the full-screen converter (needs a terminal)\n"
     "       hex2kit FILE...      convert each Intel HEX FILE into a KIT file beside it\n"
+    "       hex2kit -o KIT FILE  convert FILE into the file KIT (-o -: standard output)\n"
     "       hex2kit -            convert standard input, writing the KIT text to standard output\n"
     "       hex2kit -c FILE...   check each FILE as an Intel HEX file proper (also --check)\n"
     "       hex2kit --strict FILE...  convert, but not a FILE the checks find a defect in\n"
-    "       hex2kit --help       show this text\n"
+    "       hex2kit --send PORT [FILE]\n"
+    "                            send FILE to a kit on the serial port PORT: a HEX FILE is converted\n"
+    "                            first, a .KIT FILE goes as it is; no FILE: the screen, then the send\n"
+    "         --baud N           9600 (default), 300 to 115200\n"
+    "         --frame 8N1        data bits 7 or 8, parity N, E or O, stop bits 1 or 2\n"
+    "         --flow none|xon|rts  no flow control (default), XON/XOFF, RTS/CTS\n"
+    "         --char-delay MS    pause after each byte; --line-delay MS: after each line\n"
+    "         A kit that drops characters: try --flow xon, then --line-delay 20.\n"
+    "       hex2kit -h, --help   show this text\n"
     "       hex2kit --version    show the version\n"
-    "The KIT file of FILE is FILE less its last four characters, followed by \".KIT\".\n"
+    "The KIT file of FILE is FILE with its extension replaced by \".KIT\" (\".KIT\" added\n"
+    "when it has none), in FILE's own directory: prog.hex gives prog.KIT.\n"
     "The checks report each defect and warning as FILE:LINE: message on standard error, then\n"
     "--check prints a summary line per FILE and exits with 1 when a FILE has a defect:\n"
     "  $ hex2kit --check PROG.HEX\n"
@@ -51,14 +65,31 @@ int Check(const CommandOptions& options) {
 int Convert(const CommandOptions& options) {
   if (options.files.empty()) return UsageError("no FILE given");
   if (MixesStandardInput(options.files)) return UsageError("- reads standard input and stands alone");
+  if (!options.output.empty() && options.files.size() > 1)
+    return UsageError("-o names the KIT file of a single FILE");
   return ConvertFiles(options);
+}
+
+int Send(const CommandOptions& options) {
+  const std::string problem = SendUsageProblem(options);
+  if (!problem.empty()) return UsageError(problem);
+  return RunSend(options);
 }
 
 }  // namespace
 
+std::string_view ScreenUnavailableReason() {
+  if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0)
+    return "the screen needs a terminal; give a FILE to convert, or see hex2kit --help";
+  const char* terminal = std::getenv("TERM");
+  if (terminal != nullptr && std::string_view(terminal) == "dumb")
+    return "TERM=dumb cannot show the screen; give a FILE, or see hex2kit --help";
+  return {};
+}
+
 int RunCommandLine(int argc, char** argv) {
   if (argc <= 1) {
-    PrintError("hex2kit: the screen needs a terminal; give a FILE to convert, or see hex2kit --help\n");
+    PrintError(std::string("hex2kit: ").append(ScreenUnavailableReason()).append("\n"));
     return 2;
   }
   const CommandOptions options = ParseCommandLine(argc, argv);
@@ -75,7 +106,7 @@ int RunCommandLine(int argc, char** argv) {
     case CommandMode::Check:
       return Check(options);
     case CommandMode::Send:
-      break;
+      return Send(options);
   }
   return UsageError("that mode is not available");
 }

@@ -71,6 +71,7 @@ CommandOptions ParseCommandLine(int argc, char** argv) {
         break;
       }
       *field = argv[++index];
+      if (field->empty()) Complain(options, std::string(argument) + " needs a value");
       if (argument == "--send") ChooseMode(options, CommandMode::Send, argument);
     } else {
       Complain(options, "unknown option " + std::string(argument));

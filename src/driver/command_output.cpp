@@ -1,16 +1,23 @@
 #include "driver/command_output.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <string>
 
 namespace {
-void Print(std::FILE* stream, std::string_view text) {
-  std::fwrite(text.data(), 1, text.size(), stream);
-  std::fflush(stream);
+// 0, or the error number of the write that failed.
+int Print(std::FILE* stream, std::string_view text) {
+  errno = 0;
+  const bool written = std::fwrite(text.data(), 1, text.size(), stream) == text.size();
+  const bool flushed = std::fflush(stream) == 0;
+  if (written && flushed) return 0;
+  const int failure = errno != 0 ? errno : EIO;
+  std::clearerr(stream);
+  return failure;
 }
 }  // namespace
 
-void PrintOut(std::string_view text) { Print(stdout, text); }
+int PrintOut(std::string_view text) { return Print(stdout, text); }
 void PrintError(std::string_view text) { Print(stderr, text); }
 
 void ReportFailure(std::string_view file, std::string_view message) {

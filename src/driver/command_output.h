@@ -4,6 +4,7 @@
 
 #include <string_view>
 
-void PrintOut(std::string_view text);
+// 0 when every byte reached standard output, else the host's error number.
+int PrintOut(std::string_view text);
 void PrintError(std::string_view text);
 void ReportFailure(std::string_view file, std::string_view message);

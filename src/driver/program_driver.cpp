@@ -6,6 +6,7 @@
 #include "check/check_report.h"
 #include "console/device.h"
 #include "console/files/dos_names.h"
+#include "console/stop/ending_signals.h"
 #include "console/system.h"
 #include "convert/conversion_run.h"
 #include "convert/kit_writer.h"
@@ -14,6 +15,7 @@
 #include "select/file_picker.h"
 #include "select/hex_listing.h"
 #include "select/typed_name.h"
+#include "send/screen_send.h"
 #include "state/program_state.h"
 
 void ProgramDriver() {
@@ -41,26 +43,35 @@ void OpenFiles() {
 
 void FinishRun() {
   FinishConversion();
+  if (ScreenSendAsked()) SendKitFileOnScreen();
   DeleteFiles(ListingFile);
   EndProgram(0);
 }
 
 namespace {
 
-// Puts the host console back on every way out of the screen run.
+// Puts the host console back on every way out of the screen run; a signal
+// that ends the process puts it back on its own way out. SIGINT is the break
+// key; SIGTERM and SIGHUP end the process as they would.
 struct ConsoleDeviceGuard {
-  ConsoleDeviceGuard() = default;
+  ConsoleDeviceGuard() { CatchEndingSignals(BreakSignals::Interrupt); }
   ConsoleDeviceGuard(const ConsoleDeviceGuard&) = delete;
   ConsoleDeviceGuard& operator=(const ConsoleDeviceGuard&) = delete;
-  ~ConsoleDeviceGuard() { CloseConsoleDevice(); }
+  ~ConsoleDeviceGuard() {
+    CloseConsoleDevice();
+    ReleaseEndingSignals();
+  }
 };
 
-// A failure anywhere in the run ends in the run-time stop.
+// A failure anywhere in the run ends in the run-time stop; a break from
+// outside, seen by a read, as Ctrl-C does.
 [[noreturn]] void RunScreenProgram() {
   try {
     ProgramDriver();
   } catch (const RunTimeError& error) {
     RunTimeStop(error);
+  } catch (const BreakStop&) {
+    BreakProgram();
   }
 }
 

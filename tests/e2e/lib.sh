@@ -68,6 +68,7 @@ e2e_expect_worked_kit() {
 e2e_start() {
   local width=$1 height=$2
   E2E_RUN="$E2E_DIR/.e2e"
+  rm -rf "$E2E_RUN"  # a directory may serve several runs, one after another
   mkdir -p "$E2E_RUN"
   # Each run gets a server of its own: a server being killed may still hold
   # its socket, and a new session started on it would die with it.

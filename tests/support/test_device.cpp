@@ -68,6 +68,7 @@ std::vector<std::string> ScreenText() {
 void OpenConsoleDevice() { Device.open = true; }
 void CloseConsoleDevice() { Device.open = false; }
 bool ConsoleDeviceIsOpen() { return Device.open; }
+void RestoreConsoleAtOnce() {}
 
 void ShowScreen(ShowWhen when) {
   if (when == ShowWhen::Now) ++Device.exactShows;

@@ -12,6 +12,11 @@
 #include "console/files/host_errors.h"
 
 namespace {
+struct FoundComponent {
+  std::string name;
+  bool throughAlias = false;
+};
+
 constexpr std::uint16_t BadNameAddress = 0x2040;
 constexpr std::uint16_t MissingDirectoryAddress = 0x2041;
 constexpr std::uint16_t UnreachableDirectoryAddress = 0x2042;
@@ -59,17 +64,36 @@ std::vector<std::string_view> SplitComponents(std::string_view path) {
   return components;
 }
 
-std::string FoundName(const std::string& directory, std::string_view component) {
+bool EndsInHex(std::string_view name) {
+  return name.size() > 4 && UpperCased(name.substr(name.size() - 4)) == ".HEX";
+}
+
+// A short name made up for the entry, not its own name upper-cased.
+bool IsAlias(const DirectoryEntry& entry) { return entry.shortName != UpperCased(entry.hostName); }
+
+FoundComponent FoundName(const std::string& directory, std::string_view component, NameUse use) {
   struct stat status {};
   if (IsDirectoryReference(component) || lstat(JoinPath(directory, component).c_str(), &status) == 0)
-    return std::string(component);
+    return {std::string(component), false};
   const std::string wanted = UpperCased(component);
   const std::vector<DirectoryEntry> entries = ReadDirectoryEntries(directory.empty() ? "." : directory);
+  // The KIT name of an aliased file is a host name, used as it is. Another
+  // new file that differs only in case from an existing one replaces it,
+  // unless that one is the KIT file of an aliased file, as a case twin's is.
+  const bool hostName = use == NameUse::NewFile && IsKitNameOfAnAliasedFile(entries, component);
   for (const DirectoryEntry& entry : entries)
-    if (UpperCased(entry.hostName) == wanted) return entry.hostName;
+    if (!hostName && UpperCased(entry.hostName) == wanted &&
+        (use == NameUse::Existing || !IsKitNameOfAnAliasedFile(entries, entry.hostName)))
+      return {entry.hostName, false};
   for (const DirectoryEntry& entry : entries)
-    if (entry.shortName == wanted) return entry.hostName;
-  return std::string(component);
+    if (IsAlias(entry) && entry.shortName == wanted) return {entry.hostName, true};
+  return {std::string(component), false};
+}
+
+// A KIT name formed from the host name of a file reached through an alias
+// is a host name: the DOS name checks do not apply to it.
+bool IsKitNameOfAliasedFile(const std::string& directory, std::string_view component) {
+  return IsKitNameOfAnAliasedFile(ReadDirectoryEntries(directory.empty() ? "." : directory), component);
 }
 
 void RequireDirectory(const std::string& path) {
@@ -81,17 +105,25 @@ void RequireDirectory(const std::string& path) {
   if (!S_ISDIR(status.st_mode)) RaiseError(ErrorNumber::PathNotFound, MissingDirectoryAddress);
 }
 
-std::string DosHostPath(std::string_view name) {
+ResolvedName DosHostPath(std::string_view name, NameUse use) {
   const std::string_view path = WithoutDrive(name);
   if (path.empty()) RaiseError(ErrorNumber::BadFileName, BadNameAddress);
   const std::vector<std::string_view> components = SplitComponents(path);
-  if (std::ranges::any_of(components, IsBadComponent)) RaiseError(ErrorNumber::BadFileName, BadNameAddress);
-  std::string host = IsSeparator(path.front()) ? "/" : "";
-  for (std::size_t i = 0; i < components.size(); ++i) {
-    host = JoinPath(host, FoundName(host, components[i]));
-    if (i + 1 < components.size()) RequireDirectory(host);
+  if (components.empty()) return {"/", false};  // separators alone: the root
+  if (std::any_of(components.begin(), components.end() - 1, IsBadComponent))
+    RaiseError(ErrorNumber::BadFileName, BadNameAddress);
+  ResolvedName resolved{IsSeparator(path.front()) ? "/" : "", false};
+  for (std::size_t i = 0; i + 1 < components.size(); ++i) {
+    resolved.hostPath = JoinPath(resolved.hostPath, FoundName(resolved.hostPath, components[i], use).name);
+    RequireDirectory(resolved.hostPath);
   }
-  return host;
+  const std::string_view last = components.back();
+  if (IsBadComponent(last) && !(use == NameUse::NewFile && IsKitNameOfAliasedFile(resolved.hostPath, last)))
+    RaiseError(ErrorNumber::BadFileName, BadNameAddress);
+  const FoundComponent found = FoundName(resolved.hostPath, last, use);
+  resolved.hostPath = JoinPath(resolved.hostPath, found.name);
+  resolved.throughAlias = found.throughAlias;
+  return resolved;
 }
 
 // Where the directory part of a name ends: after its last separator.
@@ -130,10 +162,42 @@ std::string JoinPath(std::string_view directory, std::string_view name) {
   return path.append(name);
 }
 
-std::string HostPathOf(std::string_view name) {
-  if (Naming == FileNaming::Host) return std::string(name);
-  std::string host = DosHostPath(name);
-  return host.empty() ? "." : host;
+ResolvedName ResolveName(std::string_view name, NameUse use) {
+  if (Naming == FileNaming::Host) return {std::string(name), false};
+  return DosHostPath(name, use);
+}
+
+std::string HostPathOf(std::string_view name, NameUse use) { return ResolveName(name, use).hostPath; }
+
+std::string KitNameOfHostName(std::string_view hostName) {
+  std::string kitName(hostName);
+  if (EndsInHex(hostName)) kitName.resize(hostName.size() - 4);
+  return kitName + ".KIT";
+}
+
+std::string KitNameOfAliasedFile(std::string_view hostName, const std::vector<DirectoryEntry>& entries) {
+  std::string kitName = KitNameOfHostName(hostName);
+  // Names with ".KIT" added are as distinct as the host names. One with
+  // ".hex" replaced can meet the KIT name of another HEX file (ROM.hex and
+  // ROM.HEX, listed as ROM) or a name with ".KIT" added (a.hexx.hex and
+  // a.hexx), and then takes ".KIT" added too.
+  if (!EndsInHex(hostName)) return kitName;
+  for (const DirectoryEntry& entry : entries) {
+    if (entry.hostName == hostName) continue;
+    const bool meets = IsKitNameOfAlias(entry, kitName) || (!IsAlias(entry) && EndsInHex(entry.hostName) &&
+                                                            KitNameOfHostName(entry.shortName) == kitName);
+    if (meets) return std::string(hostName) + ".KIT";
+  }
+  return kitName;
+}
+
+bool IsKitNameOfAlias(const DirectoryEntry& entry, std::string_view name) {
+  return IsAlias(entry) && (KitNameOfHostName(entry.hostName) == name || entry.hostName + ".KIT" == name);
+}
+
+bool IsKitNameOfAnAliasedFile(const std::vector<DirectoryEntry>& entries, std::string_view name) {
+  return std::ranges::any_of(entries,
+                             [name](const DirectoryEntry& entry) { return IsKitNameOfAlias(entry, name); });
 }
 
 bool HasWildcard(std::string_view name) { return name.find_first_of("*?") != std::string_view::npos; }

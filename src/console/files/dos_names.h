@@ -2,6 +2,7 @@
 // case-insensitive lookup, the DOS name checks and wildcard patterns.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,11 +10,35 @@
 #include "console/files/short_alias.h"
 #include "console/system.h"
 
+// What a name is looked up for: a file or directory that is there, or the
+// name of a file about to be written.
+enum class NameUse : std::uint8_t { Existing, NewFile };
+
+struct ResolvedName {
+  std::string hostPath;
+  bool throughAlias = false;  // the last component is a short alias of the file
+};
+
 // The host path a name given to the file services stands for. With Dos
 // naming each existing component is found case-insensitively (an exact match
-// first, then a short alias); a component not found stays as given. Stops the
-// run on a bad name (64) or a missing directory (76).
-std::string HostPathOf(std::string_view name);
+// first, then a short alias); a component not found stays as given. A new
+// file's name is matched case-insensitively only when no case twins spell
+// its base otherwise, so that twins never share a file. Stops the run on a
+// bad name (64) or a missing directory (76).
+ResolvedName ResolveName(std::string_view name, NameUse use);
+std::string HostPathOf(std::string_view name, NameUse use = NameUse::Existing);
+
+// True when `name` is a KIT name that `entry`, reached through its alias,
+// may get: its host name with ".hex" replaced or with ".KIT" added.
+bool IsKitNameOfAlias(const DirectoryEntry& entry, std::string_view name);
+// The same for any of `entries`.
+bool IsKitNameOfAnAliasedFile(const std::vector<DirectoryEntry>& entries, std::string_view name);
+// The KIT name of a host file reached through a short alias: its name with
+// ".hex" (in any case) replaced by ".KIT", or ".KIT" added when it has none.
+std::string KitNameOfHostName(std::string_view hostName);
+// The same among the entries of its directory, where no two aliased files
+// may get one KIT name: ".KIT" is added when another's KIT name is this one.
+std::string KitNameOfAliasedFile(std::string_view hostName, const std::vector<DirectoryEntry>& entries);
 
 // A name whose last component may hold "*" and "?".
 struct NamePattern {

@@ -12,6 +12,10 @@
 #include "console/files/dos_names.h"
 #include "console/files/host_errors.h"
 #include "console/files/host_write.h"
+#include "console/files/input_wait.h"
+#include "console/files/written_file.h"
+#include "console/stop/break_signal.h"
+#include "console/stop/ending_signals.h"
 #include "console/system.h"
 
 namespace {
@@ -25,6 +29,7 @@ constexpr std::uint16_t CreateTemporaryAddress = 0x2006;
 constexpr std::uint16_t CloseAddress = 0x2007;
 constexpr std::uint16_t PutInPlaceAddress = 0x2008;
 constexpr std::uint16_t CutAddress = 0x2009;
+constexpr std::uint16_t NameAddress = 0x200A;
 
 bool IsChannelNumber(int channel) { return channel >= 1 && channel <= ChannelCount; }
 
@@ -42,6 +47,9 @@ void StartChannel(FileChannel& file, ChannelMode mode, int descriptor, std::stri
   file.buffer.resize(mode == ChannelMode::Reading ? ReadBufferSize : WriteBufferSize);
   file.begin = file.end = 0;
   file.hostEnd = false;
+  file.waitsForInput = mode == ChannelMode::Reading && !ReadsWithoutWaiting(descriptor);
+  file.unnamed = false;
+  file.written = file.roomLimit = file.roomEnd = 0;
 }
 
 // The channel is free again; its buffer is kept for the next file.
@@ -52,7 +60,8 @@ void ResetChannel(FileChannel& file) {
   file.hostPath.clear();
   file.temporaryPath.clear();
   file.begin = file.end = 0;
-  file.spaceReserved = false;
+  file.waitsForInput = file.unnamed = false;
+  file.written = file.roomLimit = file.roomEnd = 0;
 }
 
 bool IsDirectoryDescriptor(int descriptor) {
@@ -74,24 +83,55 @@ void RefuseUnwritableTarget(const std::string& target) {
   if (access(target.c_str(), W_OK) != 0) RaiseHostError(errno, target, ReadOnlyTargetAddress);
 }
 
-// A new file beside the target, put in place by rename on a normal close.
-int CreateTemporaryBeside(const std::string& target, std::string& temporaryPath) {
-  const std::string directory(DirectoryOfPath(target));
+// Holds the signals back while the state a handler reads (the temporary
+// name) and the disk disagree.
+struct SignalsHeld {
+  SignalsHeld() { HoldSignals(); }
+  SignalsHeld(const SignalsHeld&) = delete;
+  SignalsHeld& operator=(const SignalsHeld&) = delete;
+  ~SignalsHeld() { LetSignalsIn(); }
+};
+
+std::string TemporaryNameBeside(const std::string& target) {
   static unsigned serial = 0;
+  return JoinPath(DirectoryOfPath(target),
+                  ".hex2kit-" + std::to_string(getpid()) + "-" + std::to_string(++serial) + ".tmp");
+}
+
+// A named file beside the target, where the file system makes no unnamed
+// one; put in place by rename on a normal close.
+int CreateTemporaryBeside(const std::string& target, std::string& temporaryPath) {
+  const SignalsHeld held;
   for (;;) {
-    temporaryPath =
-        JoinPath(directory, ".hex2kit-" + std::to_string(getpid()) + "-" + std::to_string(++serial) + ".tmp");
-    const int descriptor = open(temporaryPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (descriptor >= 0) return descriptor;
+    std::string name = TemporaryNameBeside(target);
+    const int descriptor = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (descriptor >= 0) {
+      temporaryPath = std::move(name);
+      return descriptor;
+    }
     if (errno != EEXIST) RaiseHostError(errno, target, CreateTemporaryAddress);
+  }
+}
+
+// The unnamed file gets a temporary name beside the target; the rename in
+// PutInPlace then replaces an older file in one step, as linking cannot.
+void NameBesideTarget(FileChannel& file) {
+  for (;;) {
+    std::string name = TemporaryNameBeside(file.hostPath);
+    const int failure = NameUnnamedFile(file.descriptor, name);
+    if (failure == 0) {
+      file.temporaryPath = std::move(name);
+      file.unnamed = false;
+      return;
+    }
+    if (failure != EEXIST) RaiseHostError(failure, file.hostPath, NameAddress);
   }
 }
 
 // Room set aside past the end is given back: cutting the file to its own
 // size frees it.
 void CutToWrittenSize(const FileChannel& file) {
-  const off_t written = lseek(file.descriptor, 0, SEEK_CUR);
-  if (written < 0 || ftruncate(file.descriptor, written) != 0)
+  if (ftruncate(file.descriptor, static_cast<off_t>(file.written)) != 0)
     RaiseHostError(errno, file.hostPath, CutAddress);
 }
 
@@ -120,7 +160,7 @@ std::array<FileChannel, ChannelCount> ChannelTable;
 void OpenForReading(int channel, std::string_view name) {
   FileChannel& file = FreeChannel(channel);
   std::string path = HostPathOf(name);
-  const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const int descriptor = OpenWithoutWaiting(path.c_str());
   if (descriptor < 0) RaiseHostError(errno, path, OpenReadingAddress);
   if (IsDirectoryDescriptor(descriptor)) {
     close(descriptor);
@@ -131,12 +171,17 @@ void OpenForReading(int channel, std::string_view name) {
 
 void OpenForWriting(int channel, std::string_view name) {
   FileChannel& file = FreeChannel(channel);
-  std::string target = HostPathOf(name);
+  std::string target = HostPathOf(name, NameUse::NewFile);
   RefuseUnwritableTarget(target);
   std::string temporaryPath;
-  const int descriptor = CreateTemporaryBeside(target, temporaryPath);
+  int descriptor = CreateUnnamedFile(std::string(DirectoryOfPath(target)));
+  const bool unnamed = descriptor >= 0;
+  if (!unnamed) descriptor = CreateTemporaryBeside(target, temporaryPath);
+  // A replaced file keeps its permission bits; a new one has those of the umask.
+  if (std::uint32_t bits = 0; PermissionBitsOf(target, bits)) SetPermissionBits(descriptor, bits);
   StartChannel(file, ChannelMode::Writing, descriptor, std::move(target));
   file.temporaryPath = std::move(temporaryPath);
+  file.unnamed = unnamed;
 }
 
 void OpenStandardInput(int channel) {
@@ -156,7 +201,12 @@ void CloseFile(int channel) {
   FileChannel& file = ChannelTable[static_cast<std::size_t>(channel - 1)];
   if (file.mode == ChannelMode::Closed) return;
   if (file.mode == ChannelMode::Writing) FlushChannel(file);
-  if (file.spaceReserved) CutToWrittenSize(file);
+  if (file.roomEnd > 0) CutToWrittenSize(file);
+  const SignalsHeld held;
+  // The last moment a break can still keep an older file: past it, the new
+  // one is in place and the run has done its work.
+  if (file.mode == ChannelMode::Writing) StopIfBreakRequested();
+  if (file.unnamed) NameBesideTarget(file);
   if (file.descriptor >= 0) CloseDescriptor(file);
   if (!file.temporaryPath.empty()) PutInPlace(file);
   ResetChannel(file);
@@ -170,7 +220,9 @@ void AbandonAllFiles() {
   for (FileChannel& file : ChannelTable) {
     if (file.mode == ChannelMode::Closed) continue;
     if (file.mode == ChannelMode::Writing && !file.ownsDescriptor) FlushQuietly(file);
+    // An unnamed file vanishes with its descriptor.
     if (file.descriptor >= 0 && file.ownsDescriptor) close(file.descriptor);
+    const SignalsHeld held;
     if (!file.temporaryPath.empty()) unlink(file.temporaryPath.c_str());
     ResetChannel(file);
   }
@@ -181,21 +233,8 @@ void RemoveTemporaryFiles() {
     if (!file.temporaryPath.empty()) unlink(file.temporaryPath.c_str());
 }
 
-std::uint64_t FileSizeOf(int channel) {
+std::uint64_t BytesPresentIn(int channel) {
   if (!IsChannelNumber(channel)) return 0;
   const FileChannel& file = ChannelTable[static_cast<std::size_t>(channel - 1)];
-  struct stat status {};
-  if (file.descriptor < 0 || fstat(file.descriptor, &status) != 0 || !S_ISREG(status.st_mode)) return 0;
-  return static_cast<std::uint64_t>(status.st_size);
-}
-
-void ReserveFileSpace(int channel, std::uint64_t bytes) {
-  if (!IsChannelNumber(channel) || bytes == 0) return;
-  FileChannel& file = ChannelTable[static_cast<std::size_t>(channel - 1)];
-  if (file.mode != ChannelMode::Writing || !file.ownsDescriptor) return;
-  // The room lies past the end of the file, which keeps the size of what was
-  // written; a disk that cannot set it all aside still takes what fits, and
-  // whatever part was set aside is given back on closing.
-  fallocate(file.descriptor, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(bytes));
-  file.spaceReserved = true;
+  return file.descriptor < 0 ? 0 : AllocatedBytesOf(file.descriptor);
 }

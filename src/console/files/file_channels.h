@@ -21,15 +21,19 @@ enum class ChannelMode : std::uint8_t { Closed, Reading, Writing };
 struct FileChannel {
   ChannelMode mode = ChannelMode::Closed;
   int descriptor = -1;
-  bool ownsDescriptor = true;  // standard input and output stay open
-  std::string hostPath;        // for the errors; the target of a written file
-  std::string temporaryPath;   // a written file until it is put in place
-  std::vector<char> buffer;    // ReadBufferSize or WriteBufferSize bytes while open
-  std::size_t begin = 0;       // reading: unread bytes are [begin, end)
-  std::size_t end = 0;         // writing: buffered bytes are [0, end)
-  bool hostEnd = false;        // reading: the host has no more bytes
-  bool spaceReserved = false;  // writing: room may have been set aside past the end
-  std::string spanningLine;    // reading: a line that did not lie whole in the buffer
+  bool ownsDescriptor = true;   // standard input and output stay open
+  std::string hostPath;         // for the errors; the target of a written file
+  std::string temporaryPath;    // a written file until it is put in place
+  std::vector<char> buffer;     // ReadBufferSize or WriteBufferSize bytes while open
+  std::size_t begin = 0;        // reading: unread bytes are [begin, end)
+  std::size_t end = 0;          // writing: buffered bytes are [0, end)
+  bool hostEnd = false;         // reading: the host has no more bytes
+  bool waitsForInput = false;   // reading: a read may block (a pipe, a device), so a wait comes first
+  bool unnamed = false;         // writing: the file has no name until it is put in place
+  std::uint64_t written = 0;    // writing: bytes handed to the host
+  std::uint64_t roomLimit = 0;  // writing: room may be set aside up to here
+  std::uint64_t roomEnd = 0;    // writing: room has been set aside up to here
+  std::string spanningLine;     // reading: a line that did not lie whole in the buffer
 };
 
 extern std::array<FileChannel, ChannelCount> ChannelTable;  // channel n is [n - 1]
@@ -44,6 +48,9 @@ inline FileChannel& ChannelInUse(int channel, ChannelMode mode, std::uint16_t ad
 }
 
 // Writes every byte; a failure stops the run.
-void WriteAllBytes(const FileChannel& file, const char* bytes, std::size_t count, std::uint16_t address);
+void WriteAllBytes(FileChannel& file, const char* bytes, std::size_t count, std::uint16_t address);
 // Writes out the buffered bytes of a channel being written.
 void FlushChannel(FileChannel& file);
+// Sets the next step of room aside when the written bytes come near the
+// end of what is set aside already.
+void SetRoomAhead(FileChannel& file);

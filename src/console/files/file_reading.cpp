@@ -4,9 +4,12 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "console/device.h"
 #include "console/files/file_channels.h"
 #include "console/files/host_errors.h"
+#include "console/files/input_wait.h"
 #include "console/files/line_stop.h"
+#include "console/stop/break_signal.h"
 #include "console/system.h"
 
 namespace {
@@ -20,11 +23,20 @@ constexpr std::uint16_t HostReadAddress = 0x2013;
 // without bound.
 constexpr std::size_t LongestLine = 32767;
 
+// A read that may block waits this long at a time, so a break is seen and
+// the screen is kept up to date while the input is slow.
+constexpr int WaitSliceMillis = 20;
+
 // Makes at least one unread byte available; false when the host has none.
+// Every read first looks at the break and lets the screen catch up, so
+// neither waits for the end of a long line or of a slow input.
 bool FillBuffer(FileChannel& file) {
   if (file.begin < file.end) return true;
   file.begin = file.end = 0;
   while (!file.hostEnd) {
+    StopIfBreakRequested();
+    ShowScreen(ShowWhen::WhenDue);
+    if (file.waitsForInput && !WaitForInput(file.descriptor, WaitSliceMillis)) continue;
     const ssize_t count = read(file.descriptor, file.buffer.data(), file.buffer.size());
     if (count > 0) {
       file.end = static_cast<std::size_t>(count);
@@ -32,7 +44,7 @@ bool FillBuffer(FileChannel& file) {
     }
     if (count == 0)
       file.hostEnd = true;
-    else if (errno != EINTR)
+    else if (errno != EINTR && errno != EAGAIN)
       RaiseHostError(errno, file.hostPath, HostReadAddress);
   }
   return false;

@@ -1,18 +1,24 @@
 // Writing to a channel through its buffer.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
 #include "console/files/file_channels.h"
 #include "console/files/host_errors.h"
-#include "console/files/host_write.h"
+#include "console/files/written_file.h"
+#include "console/stop/break_signal.h"
 #include "console/system.h"
 
 namespace {
 constexpr std::uint16_t WriteAddress = 0x2020;
 constexpr std::uint16_t FlushAddress = 0x2021;
 constexpr std::uint16_t DirectWriteAddress = 0x2022;
+
+// Room is set aside this much at a time, this far ahead of the bytes
+// written: a few pieces for a large file, never much more than it needs.
+constexpr std::uint64_t RoomStep = 16 * 1024 * 1024;
 
 // Most texts are a KIT line or less: copied in blocks that may overlap,
 // without a call into the library for each one.
@@ -34,15 +40,44 @@ void CopyShortText(char* to, std::string_view text) {
 }
 }  // namespace
 
-void WriteAllBytes(const FileChannel& file, const char* bytes, std::size_t count, std::uint16_t address) {
-  if (const int failure = WriteAllToDescriptor(file.descriptor, bytes, count))
-    RaiseHostError(failure, file.hostPath, address);
+// A write that blocks (a pipe nobody reads) is ended by a signal; a break
+// it asked for then ends the run.
+void WriteAllBytes(FileChannel& file, const char* bytes, std::size_t count, std::uint16_t address) {
+  while (count > 0) {
+    const ssize_t written = write(file.descriptor, bytes, count);
+    if (written < 0 && errno == EINTR) {
+      StopIfBreakRequested();
+      continue;
+    }
+    if (written < 0) RaiseHostError(errno, file.hostPath, address);
+    if (written == 0) RaiseHostError(ENOSPC, file.hostPath, address);
+    bytes += written;
+    count -= static_cast<std::size_t>(written);
+    file.written += static_cast<std::uint64_t>(written);
+  }
 }
 
 void FlushChannel(FileChannel& file) {
   const std::size_t count = file.end;
   file.end = 0;  // a failed write is not tried again
   WriteAllBytes(file, file.buffer.data(), count, FlushAddress);
+  SetRoomAhead(file);
+}
+
+void SetRoomAhead(FileChannel& file) {
+  while (file.roomEnd < file.roomLimit && file.roomEnd < file.written + RoomStep) {
+    const std::uint64_t step = std::min(RoomStep, file.roomLimit - file.roomEnd);
+    SetRoomAside(file.descriptor, file.roomEnd, step);
+    file.roomEnd += step;
+  }
+}
+
+void ReserveFileSpace(int channel, std::uint64_t bytes) {
+  if (channel < 1 || channel > ChannelCount) return;
+  FileChannel& file = ChannelTable[static_cast<std::size_t>(channel - 1)];
+  if (file.mode != ChannelMode::Writing || !file.ownsDescriptor) return;
+  file.roomLimit = bytes;
+  SetRoomAhead(file);
 }
 
 void WriteToFile(int channel, std::string_view text) {

@@ -16,8 +16,14 @@ int ErrorNumberOfHostError(int hostError) {
       return ErrorNumber::PathNotFound;
     case EROFS:
       return ErrorNumber::PermissionDenied;
+    case ENAMETOOLONG:
+      return ErrorNumber::BadFileName;
+    // A file past the size limit (ulimit -f) and a pipe nobody reads any
+    // more take no more bytes, as a full disk.
     case ENOSPC:
     case EDQUOT:
+    case EFBIG:
+    case EPIPE:
       return ErrorNumber::DiskFull;
     case EMFILE:
     case ENFILE:

@@ -75,13 +75,19 @@ bool FitsShortName(std::string_view name) {
 }
 
 std::vector<DirectoryEntry> ShortNamesOf(const std::vector<std::string>& sortedHostNames) {
+  // Of names that differ only in case, the first in name order keeps the
+  // plain name: upper-case letters sort before lower-case ones, so that is
+  // the all-upper-case one when there is one.
   std::set<std::string> takenNames;
-  for (const std::string& name : sortedHostNames)
-    if (FitsShortName(name)) takenNames.insert(UpperCased(name));
+  std::vector<bool> keepsPlainName(sortedHostNames.size(), false);
+  for (std::size_t i = 0; i < sortedHostNames.size(); ++i)
+    if (FitsShortName(sortedHostNames[i]))
+      keepsPlainName[i] = takenNames.insert(UpperCased(sortedHostNames[i])).second;
   std::vector<DirectoryEntry> entries;
   entries.reserve(sortedHostNames.size());
-  for (const std::string& name : sortedHostNames) {
-    std::string shortName = FitsShortName(name) ? UpperCased(name) : FreeAlias(name, takenNames);
+  for (std::size_t i = 0; i < sortedHostNames.size(); ++i) {
+    const std::string& name = sortedHostNames[i];
+    std::string shortName = keepsPlainName[i] ? UpperCased(name) : FreeAlias(name, takenNames);
     entries.push_back({name, std::move(shortName)});
   }
   return entries;

@@ -15,7 +15,9 @@ struct DirectoryEntry {
 bool FitsShortName(std::string_view name);
 
 // The short names of the host names of one directory, given in name order. A
-// name that fits 8.3 once upper-cased is listed upper-cased; any other gets an
-// alias of up to six characters, "~", a number and its extension, numbered in
-// name order and never equal to another name of the directory.
+// name that fits 8.3 once upper-cased is listed upper-cased, unless an
+// earlier name differs from it only in case (PROG.HEX before prog.hex); any
+// other gets an alias of up to six characters, "~", a number and its
+// extension, numbered in name order and never equal to another name of the
+// directory. So every entry has a short name of its own.
 std::vector<DirectoryEntry> ShortNamesOf(const std::vector<std::string>& sortedHostNames);

@@ -2,6 +2,8 @@
 
 #include <csignal>
 
+#include "console/stop/errors.h"
+
 namespace {
 volatile std::sig_atomic_t BreakFlag = 0;
 }
@@ -9,3 +11,9 @@ volatile std::sig_atomic_t BreakFlag = 0;
 void RequestBreak() { BreakFlag = 1; }
 bool BreakRequested() { return BreakFlag != 0; }
 void ClearBreakRequest() { BreakFlag = 0; }
+
+void StopIfBreakRequested() {
+  if (BreakFlag == 0) return;
+  BreakFlag = 0;
+  throw BreakStop{};
+}

@@ -8,10 +8,12 @@ namespace ErrorNumber {
 inline constexpr int IllegalFunctionCall = 5;
 inline constexpr int OutOfMemory = 7;
 inline constexpr int FileNotFound = 53;
+inline constexpr int DeviceIOError = 57;
 inline constexpr int DiskFull = 61;
 inline constexpr int InputPastEnd = 62;
 inline constexpr int BadFileName = 64;
 inline constexpr int TooManyFiles = 67;
+inline constexpr int DeviceUnavailable = 68;
 inline constexpr int PermissionDenied = 70;
 inline constexpr int DiskNotReady = 71;
 inline constexpr int PathFileAccessError = 75;
@@ -32,6 +34,11 @@ struct RunTimeError {
   int number;
   std::uint16_t address;
 };
+
+// A break requested from outside, on its way out of the call stack to
+// where the mode ends the run: "*Break*" on the screen, "interrupted" on the
+// command line.
+struct BreakStop {};
 
 // The program's end on its way out of the call stack to main.
 struct ProgramExit {

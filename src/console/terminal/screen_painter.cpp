@@ -102,7 +102,7 @@ void ClearTerminal(ScreenPainter& painter, std::string& out) {
 }
 
 void PaintChangedCells(ScreenPainter& painter, const ScreenModel& model, std::string& out) {
-  for (int row = 1; row <= ScreenRows; ++row) {
+  for (int row = 1; row <= painter.shownRows; ++row) {
     const ScreenRow& cells = model.rows[static_cast<std::size_t>(row - 1)];
     const ScreenRow& shown = painter.shadow[static_cast<std::size_t>(row - 1)];
     for (int column = 1; column <= ScreenColumns; ++column) {
@@ -114,15 +114,19 @@ void PaintChangedCells(ScreenPainter& painter, const ScreenModel& model, std::st
   painter.shadowKnown = true;
 }
 
+constexpr const char* HideCursor = "\033[?25l";
+constexpr const char* ShowCursor = "\033[?25h";
+
 void PlaceTerminalCursor(ScreenPainter& painter, const ScreenModel& model, std::string& out) {
   if (model.cursorVisible) {
-    MoveCursor(painter, std::clamp(model.cursorRow, 1, ScreenRows),
+    MoveCursor(painter, std::clamp(model.cursorRow, 1, painter.shownRows),
                std::clamp(model.cursorColumn, 1, ScreenColumns), out);
-    if (!painter.cursorShown) out += "\033[?25h";
-  } else if (painter.cursorShown) {
-    out += "\033[?25l";
+    if (painter.cursor != CursorState::Shown) out += ShowCursor;
+    painter.cursor = CursorState::Shown;
+  } else if (painter.cursor != CursorState::Hidden) {
+    out += HideCursor;
+    painter.cursor = CursorState::Hidden;
   }
-  painter.cursorShown = model.cursorVisible;
 }
 
 }  // namespace
@@ -131,16 +135,17 @@ void ForgetShownScreen(ScreenPainter& painter) {
   painter.shadowKnown = false;
   painter.row = 0;
   painter.rendition = -1;
+  painter.cursor = CursorState::Unknown;
 }
 
 void PaintScreen(ScreenPainter& painter, const ScreenModel& model, std::string& out) {
-  std::size_t start = out.size();
   if (!painter.shadowKnown) ClearTerminal(painter, out);
+  const std::size_t cellsStart = out.size();
   PaintChangedCells(painter, model, out);
   // A shown cursor would be seen running over the cells being drawn.
-  if (out.size() > start && painter.cursorShown) {
-    out.insert(start, "\033[?25l");
-    painter.cursorShown = false;
+  if (out.size() > cellsStart && painter.cursor != CursorState::Hidden) {
+    out.insert(cellsStart, HideCursor);
+    painter.cursor = CursorState::Hidden;
   }
   PlaceTerminalCursor(painter, model, out);
 }

@@ -14,21 +14,32 @@ struct PainterOptions {
   bool noColor = false;  // highlight as reverse video, the rest as the terminal's default
 };
 
+// Whether the terminal shows its cursor, as far as the painter knows.
+enum class CursorState : std::uint8_t { Unknown, Hidden, Shown };
+
+// Rows 1-24 always; row 25 only on a terminal that has it.
+inline constexpr int FewestShownRows = ScreenRows - 1;
+
 struct ScreenPainter {
   PainterOptions options;
+  int shownRows = ScreenRows;  // the model's rows the terminal has room for
   std::array<ScreenRow, ScreenRows> shadow{};
   bool shadowKnown = false;  // false: the next paint clears and draws every cell
   int row = 0;               // where the terminal's cursor is; 0 when not known
   int column = 0;
-  int rendition = -1;        // the rendition last selected; -1 after a reset
-  bool cursorShown = false;  // the terminal's cursor is hidden when the device opens
+  int rendition = -1;  // the rendition last selected; -1 after a reset
+  CursorState cursor = CursorState::Unknown;
 };
 
-// The terminal shows something else now (resized, or back from a stop).
+// The terminal shows something else now (at the start, resized, or back
+// from a stop): its cells, its cursor's place and whether it is shown are
+// all unknown, so the next paint sets each of them.
 void ForgetShownScreen(ScreenPainter& painter);
 
 // Appends to `out` what turns the terminal's screen into `model`, the cursor
-// included; the shadow then holds `model`.
+// included; the shadow then holds `model`. The cursor is hidden while cells
+// are drawn and shown again at the end where the model has it, all inside
+// the one frame of bytes.
 void PaintScreen(ScreenPainter& painter, const ScreenModel& model, std::string& out);
 
 // Updates during long output come at most this often.

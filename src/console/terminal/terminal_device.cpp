@@ -8,6 +8,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <clocale>
 #include <cstdio>
@@ -24,11 +25,12 @@ volatile std::sig_atomic_t RedrawRequested = 0;
 
 namespace {
 
-constexpr const char* HideCursor = "\033[?25l";
 constexpr const char* ShowCursor = "\033[?25h";
-// Attributes reset and the cursor on row 25, column 1: the shell's prompt
-// comes under the frame, and the last screen stays in view.
-constexpr const char* LeaveScreen = "\033[m\033[25;1H";
+// Attributes reset and the cursor on row 24, then a line end: the shell's
+// prompt comes on row 25, under the frame, and the last screen stays in
+// view; on a terminal of 24 rows the line end scrolls the frame up one row
+// to make room for it.
+constexpr const char* LeaveScreen = "\033[m\033[24;1H\r\n";
 
 // Raw input, but with the signal keys: Ctrl-C (SIGINT) is the break key
 // wherever the program is, and Ctrl-Z stops it as any terminal program.
@@ -55,13 +57,26 @@ PainterOptions HostPainterOptions() {
   return {LocaleIsUtf8(), noColor != nullptr && noColor[0] != '\0'};
 }
 
-// A terminal that reports no size (0 x 0) is given the benefit of the doubt.
-void CheckTerminalSize() {
+// The terminal's size; 0 x 0 when it reports none.
+struct winsize TerminalSize() {
   struct winsize size {};
-  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || (size.ws_col == 0 && size.ws_row == 0)) return;
-  if (size.ws_col >= ScreenColumns && size.ws_row >= ScreenRows) return;
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0) return {};
+  return size;
+}
+
+// Row 25 is never written, so 24 rows show the whole program. A terminal
+// that reports no size (0 x 0) is given the benefit of the doubt.
+int ShownRows(const struct winsize& size) {
+  if (size.ws_row == 0 && size.ws_col == 0) return ScreenRows;
+  return std::min<int>(size.ws_row, ScreenRows);
+}
+
+void CheckTerminalSize() {
+  const struct winsize size = TerminalSize();
+  if (size.ws_col == 0 && size.ws_row == 0) return;
+  if (size.ws_col >= ScreenColumns && size.ws_row >= FewestShownRows) return;
   std::fprintf(stderr, "hex2kit: the screen needs a terminal of at least %dx%d; this one is %dx%d\n",
-               ScreenColumns, ScreenRows, size.ws_col, size.ws_row);
+               ScreenColumns, FewestShownRows, size.ws_col, size.ws_row);
   EndProgram(1);
 }
 
@@ -78,8 +93,7 @@ void RedrawWhenRequested() {
   if (RedrawRequested == 0) return;
   RedrawRequested = 0;
   ForgetShownScreen(Terminal.painter);
-  Terminal.painter.cursorShown = false;
-  WriteToTerminal(HideCursor, std::char_traits<char>::length(HideCursor));
+  Terminal.painter.shownRows = std::max(FewestShownRows, ShownRows(TerminalSize()));
 }
 
 }  // namespace
@@ -100,12 +114,14 @@ void OpenConsoleDevice() {
   CheckTerminalSize();
   Terminal = TerminalState{};
   Terminal.painter.options = HostPainterOptions();
+  Terminal.painter.shownRows = ShownRows(TerminalSize());
   RedrawRequested = 0;
   static bool atExitRegistered = false;
   if (!atExitRegistered) atExitRegistered = std::atexit(CloseAtExit) == 0;
   InstallTerminalSignals();
   ChangeTerminalMode(MakeRawMode);
-  ChangeTerminalOutput(HideCursor, ShowCursor);
+  // The first paint hides the cursor, inside its frame.
+  ChangeTerminalOutput("", ShowCursor);
   ChangeTerminalOutput("", LeaveScreen);
   Terminal.open = true;
   ShowScreen(ShowWhen::Now);

@@ -44,6 +44,3 @@ void ForgetTerminalChanges();
 
 void InstallTerminalSignals();
 void RemoveTerminalSignals();
-// The descriptor a signal makes readable, to end a wait for a key early.
-int SignalWakeDescriptor();
-void DrainSignalWakes();

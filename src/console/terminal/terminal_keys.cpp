@@ -10,6 +10,7 @@
 
 #include "console/device.h"
 #include "console/stop/break_signal.h"
+#include "console/stop/signal_wake.h"
 #include "console/terminal/terminal_device.h"
 
 namespace {

@@ -1,6 +1,8 @@
-// The signals that concern the terminal. Handlers make only
-// async-signal-safe calls: the bytes they send were prepared beforehand.
-#include <fcntl.h>
+// The signals that concern the terminal alone: a resize, a stop and the
+// return from it. The signals that end the process are caught for both
+// modes in console/stop/ending_signals.h and put the terminal back through
+// RestoreConsoleAtOnce. Handlers make only async-signal-safe calls: the
+// bytes they send were prepared beforehand.
 #include <unistd.h>
 
 #include <array>
@@ -8,33 +10,21 @@
 #include <csignal>
 #include <exception>
 
-#include "console/stop/break_signal.h"
+#include "console/device.h"
+#include "console/stop/signal_wake.h"
 #include "console/system.h"
 #include "console/terminal/terminal_device.h"
 
 namespace {
 
-// The ends of the pipe a handler writes to, so a wait for a key ends.
-int WakeRead = -1;
-int WakeWrite = -1;
-
-constexpr std::array<int, 8> FatalSignals = {SIGTERM, SIGHUP, SIGQUIT, SIGSEGV,
-                                             SIGABRT, SIGBUS, SIGFPE,  SIGILL};
-constexpr std::array<int, 4> OtherSignals = {SIGINT, SIGWINCH, SIGTSTP, SIGCONT};
-constexpr std::size_t HandledCount = FatalSignals.size() + OtherSignals.size();
+constexpr std::array<int, 3> TerminalSignals = {SIGWINCH, SIGTSTP, SIGCONT};
 
 struct PreviousAction {
   int signal;
   struct sigaction action;
 };
-std::array<PreviousAction, HandledCount> PreviousActions{};
+std::array<PreviousAction, TerminalSignals.size()> PreviousActions{};
 std::terminate_handler PreviousTerminate = nullptr;
-
-void Wake() {
-  if (WakeWrite < 0) return;
-  char byte = 0;
-  [[maybe_unused]] ssize_t written = write(WakeWrite, &byte, 1);
-}
 
 void SetAction(int signal, void (*handler)(int), int flags) {
   struct sigaction action {};
@@ -54,26 +44,10 @@ void RaiseWithDefaultAction(int signal) {
   raise(signal);
 }
 
-// The terminal put back and no half-written file left, then the signal's
-// own action: the process dies of the signal, as its parent expects to see.
-void OnFatalSignal(int signal) {
-  UndoTerminalChanges();
-  RemoveTemporaryFiles();
-  RaiseWithDefaultAction(signal);
-  _exit(1);
-}
-
-void OnInterrupt(int) {
-  int savedErrno = errno;
-  RequestBreak();
-  Wake();
-  errno = savedErrno;
-}
-
 void OnResize(int) {
   int savedErrno = errno;
   RedrawRequested = 1;
-  Wake();
+  WakeFromSignal();
   errno = savedErrno;
 }
 
@@ -81,7 +55,7 @@ void OnContinue(int) {
   int savedErrno = errno;
   RedoTerminalChanges();
   RedrawRequested = 1;
-  Wake();
+  WakeFromSignal();
   errno = savedErrno;
 }
 
@@ -97,7 +71,7 @@ void OnStop(int signal) {
 }
 
 void OnTerminate() {
-  UndoTerminalChanges();
+  RestoreConsoleAtOnce();
   RemoveTemporaryFiles();
   if (PreviousTerminate != nullptr) PreviousTerminate();
   std::abort();
@@ -105,41 +79,28 @@ void OnTerminate() {
 
 void (*HandlerFor(int signal))(int) {
   switch (signal) {
-    case SIGINT:
-      return OnInterrupt;
     case SIGWINCH:
       return OnResize;
     case SIGTSTP:
       return OnStop;
-    case SIGCONT:
-      return OnContinue;
     default:
-      return OnFatalSignal;
+      return OnContinue;
   }
-}
-
-void OpenWakePipe() {
-  int ends[2];
-  if (pipe2(ends, O_NONBLOCK | O_CLOEXEC) != 0) return;
-  WakeRead = ends[0];
-  WakeWrite = ends[1];
 }
 
 }  // namespace
 
 void InstallTerminalSignals() {
-  OpenWakePipe();
+  OpenSignalWake();
   std::size_t slot = 0;
-  auto install = [&slot](int signal) {
+  for (int signal : TerminalSignals) {
     PreviousActions[slot].signal = signal;
     struct sigaction action {};
     action.sa_handler = HandlerFor(signal);
     sigemptyset(&action.sa_mask);
     // No SA_RESTART: a signal ends a wait for a key, so it is seen at once.
     sigaction(signal, &action, &PreviousActions[slot++].action);
-  };
-  for (int signal : FatalSignals) install(signal);
-  for (int signal : OtherSignals) install(signal);
+  }
   PreviousTerminate = std::set_terminate(OnTerminate);
 }
 
@@ -148,15 +109,11 @@ void RemoveTerminalSignals() {
     if (previous.signal != 0) sigaction(previous.signal, &previous.action, nullptr);
   PreviousActions = {};
   std::set_terminate(PreviousTerminate);
-  if (WakeRead >= 0) close(WakeRead);
-  if (WakeWrite >= 0) close(WakeWrite);
-  WakeRead = WakeWrite = -1;
 }
 
-int SignalWakeDescriptor() { return WakeRead; }
-
-void DrainSignalWakes() {
-  char bytes[64];
-  while (WakeRead >= 0 && read(WakeRead, bytes, sizeof bytes) > 0) {
-  }
+// A CAN first: a signal may have cut an update short inside an escape
+// sequence, and CAN ends it, so the terminal takes the undo as it is meant.
+void RestoreConsoleAtOnce() {
+  if (Terminal.open) WriteToTerminal("\030", 1);
+  UndoTerminalChanges();
 }

@@ -1,0 +1,11 @@
+// A descriptor that a signal handler makes readable, so that a wait for a
+// key or for input ends at once and looks at what the signal asked for.
+#pragma once
+
+// Opened on first use and kept for the life of the process.
+void OpenSignalWake();
+// Async-signal-safe; does nothing before the wake is open.
+void WakeFromSignal();
+// -1 before the wake is open.
+int SignalWakeDescriptor();
+void DrainSignalWakes();

@@ -1,0 +1,93 @@
+// hex2kit --send PORT [FILE]: a KIT file sent as it is, a HEX file converted
+// first, or the screen run with the send at its end.
+#include "driver/command_send.h"
+
+#include <string_view>
+
+#include "console/device.h"
+#include "driver/command_convert.h"
+#include "driver/command_kit_name.h"
+#include "driver/command_output.h"
+#include "driver/program_driver.h"
+#include "send/kit_sender.h"
+#include "send/line_settings.h"
+#include "send/port_messages.h"
+#include "send/screen_send.h"
+#include "send/send_progress.h"
+
+namespace {
+
+LineChoice ChoiceOf(const CommandOptions& options) {
+  const LineOptions& line = options.line;
+  return ReadLineChoice({line.baud, line.frame, line.flow, line.charDelay, line.lineDelay});
+}
+
+// The extension of the last path component, from its last "." when that is
+// not the component's first character, is .KIT in any case.
+bool IsKitFile(std::string_view file) {
+  const std::size_t slash = file.find_last_of('/');
+  const std::string_view name = slash == std::string_view::npos ? file : file.substr(slash + 1);
+  const std::size_t dot = name.find_last_of('.');
+  if (dot == std::string_view::npos || dot == 0 || name.size() - dot != 4) return false;
+  const std::string_view extension = name.substr(dot + 1);
+  for (std::size_t index = 0; index < 3; ++index)
+    if ((extension[index] & ~0x20) != "KIT"[index]) return false;
+  return true;
+}
+
+// The HEX file converted as `hex2kit FILE` does; false when it failed,
+// which that conversion has reported already.
+bool ConvertForSending(const CommandOptions& options, std::string& kitFile) {
+  CommandOptions conversion = options;
+  conversion.mode = CommandMode::Convert;
+  if (ConvertFiles(conversion) != 0) return false;
+  kitFile = options.output.empty() ? KitNameOfPath(options.files[0]) : std::string(options.output);
+  return true;
+}
+
+int ReportSend(const SendRequest& request, const SendResult& result) {
+  if (result.end == SendEnd::Sent) {
+    PrintOut(SentText(result.sentBytes, request.port) + "\n");
+    return 0;
+  }
+  ReportFailure(request.port, SendFailureText(result, request.line));
+  return 1;
+}
+
+int SendFile(const CommandOptions& options, const LineChoice& choice) {
+  std::string kitFile(options.files[0]);
+  if (!IsKitFile(kitFile) && !ConvertForSending(options, kitFile)) return 1;
+  const SendRequest request{std::string(options.port), kitFile, choice.line, choice.pacing,
+                            StandardErrorIsTerminal() ? ProgressView::TerminalLine : ProgressView::None};
+  return ReportSend(request, SendKitFile(request));
+}
+
+int SendAfterScreenRun(const CommandOptions& options, const LineChoice& choice) {
+  if (ConsoleIsRedirected()) {
+    PrintError(
+        "hex2kit: --send without a FILE runs the screen, which needs a terminal; give a FILE to send\n");
+    return 2;
+  }
+  AskScreenSend(std::string(options.port), choice.line, choice.pacing);
+  return RunInteractive();
+}
+
+}  // namespace
+
+std::string SendUsageProblem(const CommandOptions& options) {
+  if (options.files.size() > 1) return "--send takes one FILE";
+  if (!options.files.empty() && options.files[0] == "-") return "--send needs a FILE, not standard input";
+  if (options.output == "-") return "-o - cannot be used with --send";
+  if (options.port.empty()) return "--send needs a PORT";
+  return ChoiceOf(options).problem;
+}
+
+int RunSend(const CommandOptions& options) {
+  const LineChoice choice = ChoiceOf(options);
+  if (!choice.rateProblem.empty()) {
+    ReportFailure(options.port, choice.rateProblem);
+    return 1;
+  }
+  if (options.files.empty()) return SendAfterScreenRun(options, choice);
+  return SendFile(options, choice);
+}

@@ -1,0 +1,12 @@
+// hex2kit --send PORT [FILE]: the KIT file sent to a kit over its serial line.
+#pragma once
+
+#include <string>
+
+#include "driver/command_options.h"
+
+// What makes a --send command line unusable; empty when it is sound.
+std::string SendUsageProblem(const CommandOptions& options);
+// Converts FILE when it is a HEX file, sends its KIT file; without FILE,
+// the screen run and then the send. Returns the exit status.
+int RunSend(const CommandOptions& options);

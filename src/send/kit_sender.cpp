@@ -1,0 +1,272 @@
+// The send loop: pieces of the KIT file handed to the port as it takes
+// them, a pause after each piece when pacing is asked for, a look for a
+// stop between any two steps.
+#include "send/kit_sender.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+
+#include "console/device.h"
+#include "console/stop/break_signal.h"
+#include "send/send_progress.h"
+#include "send/send_signals.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Without pacing the file goes out in pieces as large as a port may take.
+constexpr std::size_t WholePiece = 64 * 1024;
+// The longest wait on the port before looking for a stop (and, on the
+// screen, for Ctrl-C among the keys).
+constexpr int RoomWaitMillis = 50;
+constexpr int DrainStepMillis = 2;
+constexpr auto KeyLookInterval = std::chrono::milliseconds(50);
+
+enum class Step : std::uint8_t { Going, Stopped, Lost, Unreadable };
+
+struct Sending {
+  Sending(const SendRequest& asked, std::FILE* kitFile) : request(asked), file(kitFile) {}
+  const SendRequest& request;
+  std::FILE* file;
+  std::uint64_t totalBytes = 0;
+  std::uint64_t sentLines = 0;
+  std::uint64_t totalLines = 0;
+  std::uint64_t sent = 0;
+  Clock::time_point start = Clock::now();
+  Clock::time_point lastKeyLook = Clock::now();
+  PortOutcome outcome;
+};
+
+struct KitFile {
+  std::FILE* file = nullptr;
+  std::uint64_t size = 0;
+  std::uint64_t lines = 0;
+};
+
+// Lines end in LF; a last line without one counts too.
+std::uint64_t CountLines(std::FILE* file) {
+  std::array<char, WholePiece> buffer{};
+  std::uint64_t lines = 0;
+  char last = '\n';
+  for (std::size_t count = 0; (count = std::fread(buffer.data(), 1, buffer.size(), file)) > 0;) {
+    lines += static_cast<std::uint64_t>(
+        std::count(buffer.begin(), buffer.begin() + static_cast<long>(count), '\n'));
+    last = buffer[count - 1];
+  }
+  std::rewind(file);
+  return lines + (last == '\n' ? 0 : 1);
+}
+
+// The KIT file is read as it goes out, a piece at a time; its size and, for
+// the progress, its lines are known first.
+bool OpenKitFile(const std::string& path, bool countLines, KitFile& kit, std::string& problem) {
+  kit.file = std::fopen(path.c_str(), "rb");
+  if (kit.file == nullptr || std::fseek(kit.file, 0, SEEK_END) != 0) {
+    problem = std::strerror(errno);
+    return false;
+  }
+  const long size = std::ftell(kit.file);
+  std::rewind(kit.file);
+  kit.size = size > 0 ? static_cast<std::uint64_t>(size) : 0;
+  if (countLines) kit.lines = CountLines(kit.file);
+  return true;
+}
+
+SendProgress ProgressOf(const Sending& sending) {
+  SendProgress progress;
+  progress.port = sending.request.port;
+  progress.sentBytes = sending.sent;
+  progress.totalBytes = sending.totalBytes;
+  progress.sentLines = sending.sentLines;
+  progress.totalLines = sending.totalLines;
+  progress.seconds = std::chrono::duration<double>(Clock::now() - sending.start).count();
+  return progress;
+}
+
+void ShowProgress(const Sending& sending) {
+  switch (sending.request.view) {
+    case ProgressView::TerminalLine:
+      ShowProgressLine(ProgressOf(sending));
+      break;
+    case ProgressView::ScreenRow:
+      ShowScreenProgress(ProgressOf(sending));
+      break;
+    case ProgressView::None:
+      break;
+  }
+}
+
+// On the screen the terminal is raw: Ctrl-C comes as a key.
+bool BreakKeyTyped(Sending& sending) {
+  if (sending.request.view != ProgressView::ScreenRow) return false;
+  const Clock::time_point now = Clock::now();
+  if (now - sending.lastKeyLook < KeyLookInterval) return false;
+  sending.lastKeyLook = now;
+  for (PcKey key = ReadDeviceKey(KeyWait::NoWait); key.kind != KeyKind::None;
+       key = ReadDeviceKey(KeyWait::NoWait))
+    if (key.kind == KeyKind::Break) return true;
+  return false;
+}
+
+bool StopAsked(Sending& sending) { return SendStopRequested() || BreakKeyTyped(sending); }
+
+void TakeBytes(Sending& sending, std::string_view taken) {
+  sending.sent += taken.size();
+  if (sending.request.view == ProgressView::None) return;
+  sending.sentLines += static_cast<std::uint64_t>(std::count(taken.begin(), taken.end(), '\n'));
+  ShowProgress(sending);
+}
+
+Step StepOf(PortWait wait) {
+  switch (wait) {
+    case PortWait::Stopped:
+      return Step::Stopped;
+    case PortWait::LineLost:
+      return Step::Lost;
+    default:
+      return Step::Going;
+  }
+}
+
+// Hands `piece` to the port whole, as fast as it takes it.
+Step WritePiece(Sending& sending, std::string_view piece) {
+  while (!piece.empty()) {
+    if (StopAsked(sending)) return Step::Stopped;
+    const std::ptrdiff_t taken = WriteToPort(piece.data(), piece.size(), sending.outcome);
+    if (taken < 0) return Step::Lost;
+    if (taken > 0) {
+      TakeBytes(sending, piece.substr(0, static_cast<std::size_t>(taken)));
+      piece.remove_prefix(static_cast<std::size_t>(taken));
+      continue;
+    }
+    const Step step = StepOf(AwaitPort(PortEvent::Room, RoomWaitMillis, sending.outcome));
+    if (step != Step::Going) return step;
+  }
+  return Step::Going;
+}
+
+// Until every byte handed to the port has left it.
+Step DrainPort(Sending& sending) {
+  while (PortQueuedBytes() > 0) {
+    if (StopAsked(sending)) return Step::Stopped;
+    const Step step = StepOf(AwaitPort(PortEvent::Time, DrainStepMillis, sending.outcome));
+    if (step != Step::Going) return step;
+  }
+  return FinishPortOutput(sending.outcome) ? Step::Going : Step::Lost;
+}
+
+// A pause counts from the moment the bytes before it have left the port.
+Step Pause(Sending& sending, int millis) {
+  if (millis <= 0) return Step::Going;
+  const Step drained = DrainPort(sending);
+  if (drained != Step::Going) return drained;
+  if (StopAsked(sending)) return Step::Stopped;
+  return StepOf(AwaitPort(PortEvent::Time, millis, sending.outcome));
+}
+
+std::string_view NextPiece(std::string_view rest, const Pacing& pacing) {
+  if (pacing.charDelay > 0) return rest.substr(0, 1);
+  if (pacing.lineDelay > 0) {
+    const std::size_t lineEnd = rest.find('\n');
+    return rest.substr(0, lineEnd == std::string_view::npos ? lineEnd : lineEnd + 1);
+  }
+  return rest.substr(0, WholePiece);
+}
+
+Step SendChunk(Sending& sending, std::string_view chunk) {
+  const Pacing& pacing = sending.request.pacing;
+  for (std::string_view rest = chunk; !rest.empty();) {
+    const std::string_view piece = NextPiece(rest, pacing);
+    Step step = WritePiece(sending, piece);
+    if (step == Step::Going) step = Pause(sending, pacing.charDelay);
+    if (step == Step::Going && piece.back() == '\n') step = Pause(sending, pacing.lineDelay);
+    if (step != Step::Going) return step;
+    rest.remove_prefix(piece.size());
+  }
+  return Step::Going;
+}
+
+Step SendAll(Sending& sending) {
+  std::array<char, WholePiece> buffer{};
+  for (std::size_t count = 0; (count = std::fread(buffer.data(), 1, buffer.size(), sending.file)) > 0;) {
+    const Step step = SendChunk(sending, {buffer.data(), count});
+    if (step != Step::Going) return step;
+  }
+  if (std::ferror(sending.file) != 0) return Step::Unreadable;
+  const Step step = DrainPort(sending);
+  if (step == Step::Going && StopAsked(sending)) return Step::Stopped;
+  return step;
+}
+
+// Holds the stop signals and the port for the length of one send; gives
+// both back on every way out.
+struct SendSession {
+  SendSession() { CatchSendSignals(); }
+  SendSession(const SendSession&) = delete;
+  SendSession& operator=(const SendSession&) = delete;
+  ~SendSession() {
+    CloseSerialPort();
+    ReleaseSendSignals();
+  }
+};
+
+void EndProgress(const Sending& sending, Step step) {
+  if (sending.request.view == ProgressView::TerminalLine) ClearProgressLine();
+  if (sending.request.view == ProgressView::ScreenRow && step == Step::Going)
+    ShowScreenSent(ProgressOf(sending));
+}
+
+SendResult Send(Sending& sending) {
+  SendResult result;
+  result.totalBytes = sending.totalBytes;
+  result.port = OpenSerialPort(sending.request.port, sending.request.line);
+  if (result.port.problem != PortProblem::None) {
+    result.end = SendEnd::PortFailed;
+    return result;
+  }
+  sending.start = Clock::now();
+  ShowProgress(sending);
+  const Step step = SendAll(sending);
+  if (step == Step::Going) sending.sentLines = sending.totalLines;
+  result.sentBytes = sending.sent;
+  if (step == Step::Stopped) {
+    // What is still queued never reaches the kit.
+    result.sentBytes -= std::min<std::uint64_t>(PortQueuedBytes(), sending.sent);
+    DropPortOutput();
+    result.end = SendEnd::Interrupted;
+    result.signal = CaughtSendSignal();
+  } else if (step == Step::Lost) {
+    result.end = SendEnd::PortFailed;
+    result.port = sending.outcome;
+  } else if (step == Step::Unreadable) {
+    result.end = SendEnd::KitUnreadable;
+    result.kitProblem = std::strerror(errno);
+  }
+  EndProgress(sending, step);
+  return result;
+}
+
+}  // namespace
+
+SendResult SendKitFile(const SendRequest& request) {
+  KitFile kit;
+  SendResult result;
+  const bool opened =
+      OpenKitFile(request.kitFile, request.view != ProgressView::None, kit, result.kitProblem);
+  if (!opened) result.end = SendEnd::KitUnreadable;
+  if (opened) {
+    Sending sending(request, kit.file);
+    sending.totalBytes = kit.size;
+    sending.totalLines = kit.lines;
+    const SendSession session;
+    result = Send(sending);
+  }
+  if (kit.file != nullptr) std::fclose(kit.file);
+  return result;
+}

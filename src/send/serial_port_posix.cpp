@@ -1,0 +1,264 @@
+// The serial port on a POSIX host: a terminal device under termios.
+#include <fcntl.h>
+#include <grp.h>
+#include <poll.h>
+#include <pthread.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <ctime>
+#include <string>
+#include <utility>
+
+#include "send/send_signals.h"
+#include "send/serial_port.h"
+
+namespace {
+
+struct OpenPort {
+  int descriptor = -1;
+  struct termios found {};  // the settings to put back
+  bool settingsChanged = false;
+  bool exclusiveFound = false;  // already exclusive when opened
+  bool exclusiveSet = false;
+};
+
+OpenPort Port;
+
+PortOutcome Failure(PortProblem problem, std::string detail = {}) { return {problem, std::move(detail)}; }
+
+std::string HostWords(int error) { return std::strerror(error); }
+
+std::string OwningGroup(const std::string& name) {
+  struct stat status {};
+  if (stat(name.c_str(), &status) != 0) return {};
+  const struct group* owner = getgrgid(status.st_gid);
+  return owner != nullptr ? owner->gr_name : std::to_string(status.st_gid);
+}
+
+PortOutcome OpenFailure(const std::string& name, int error) {
+  switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+    case ENODEV:
+    case ENXIO:
+      return Failure(PortProblem::NoSuchPort);
+    case EACCES:
+    case EPERM:
+      return Failure(PortProblem::PermissionDenied, OwningGroup(name));
+    case EBUSY:
+      return Failure(PortProblem::Busy);
+    case EISDIR:
+      return Failure(PortProblem::NotSerial);
+    default:
+      return Failure(PortProblem::Unavailable, HostWords(error));
+  }
+}
+
+speed_t SpeedOf(int baud) {
+  switch (baud) {
+    case 300:
+      return B300;
+    case 600:
+      return B600;
+    case 1200:
+      return B1200;
+    case 1800:
+      return B1800;
+    case 2400:
+      return B2400;
+    case 4800:
+      return B4800;
+    case 9600:
+      return B9600;
+    case 19200:
+      return B19200;
+    case 38400:
+      return B38400;
+    case 57600:
+      return B57600;
+    case 115200:
+      return B115200;
+    default:
+      return B0;
+  }
+}
+
+// The bits of c_cflag that carry the frame and the hardware flow control.
+constexpr tcflag_t FrameBits = CSIZE | PARENB | PARODD | CSTOPB | CRTSCTS;
+
+// Raw bytes out, nothing translated; no modem lines looked at (three-wire
+// cables are the rule for kits); the hang-up on close as it was found.
+struct termios RawLine(const struct termios& found, const LineSettings& line) {
+  struct termios raw = found;
+  cfmakeraw(&raw);
+  raw.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | IXANY);
+  // The kit's XOFF and XON stop and start what goes out. No XOFF is ever
+  // sent to the kit: that would be a byte added to the KIT text.
+  if (line.flow == FlowControl::XonXoff) raw.c_iflag |= IXON;
+  raw.c_cflag &= ~FrameBits;
+  raw.c_cflag |= (line.dataBits == 7 ? CS7 : CS8) | CLOCAL | CREAD;
+  if (line.parity != 'N') raw.c_cflag |= PARENB;
+  if (line.parity == 'O') raw.c_cflag |= PARODD;
+  if (line.stopBits == 2) raw.c_cflag |= CSTOPB;
+  if (line.flow == FlowControl::RtsCts) raw.c_cflag |= CRTSCTS;
+  raw.c_cc[VMIN] = 0;
+  raw.c_cc[VTIME] = 0;
+  cfsetispeed(&raw, SpeedOf(line.baud));
+  cfsetospeed(&raw, SpeedOf(line.baud));
+  return raw;
+}
+
+// A driver takes what it can of the settings and says nothing of the rest:
+// they are read back.
+PortOutcome CheckLineTaken(const struct termios& asked, const LineSettings& line) {
+  struct termios taken {};
+  if (tcgetattr(Port.descriptor, &taken) != 0) return Failure(PortProblem::Unavailable, HostWords(errno));
+  if (cfgetospeed(&taken) != cfgetospeed(&asked)) return Failure(PortProblem::UnsupportedRate);
+  if ((taken.c_cflag & CRTSCTS) != (asked.c_cflag & CRTSCTS))
+    return Failure(PortProblem::UnsupportedFrame, "RTS/CTS flow control");
+  if ((taken.c_cflag & FrameBits) != (asked.c_cflag & FrameBits))
+    return Failure(PortProblem::UnsupportedFrame, "the frame " + FrameText(line));
+  return {};
+}
+
+// Exclusive for this program: the lock keeps out other programs that lock
+// their ports (and a second hex2kit); TIOCEXCL keeps out later opens by
+// anyone without privilege.
+PortOutcome TakePort() {
+  if (flock(Port.descriptor, LOCK_EX | LOCK_NB) != 0)
+    return errno == EWOULDBLOCK ? Failure(PortProblem::Busy)
+                                : Failure(PortProblem::Unavailable, HostWords(errno));
+  int exclusive = 0;
+  if (ioctl(Port.descriptor, TIOCGEXCL, &exclusive) == 0) Port.exclusiveFound = exclusive != 0;
+  if (!Port.exclusiveFound && ioctl(Port.descriptor, TIOCEXCL) == 0) Port.exclusiveSet = true;
+  return {};
+}
+
+PortOutcome SetLine(const LineSettings& line) {
+  const struct termios raw = RawLine(Port.found, line);
+  if (tcsetattr(Port.descriptor, TCSANOW, &raw) != 0) {
+    const int error = errno;
+    return error == EINVAL ? Failure(PortProblem::UnsupportedRate)
+                           : Failure(PortProblem::Unavailable, HostWords(error));
+  }
+  Port.settingsChanged = true;
+  tcflush(Port.descriptor, TCIFLUSH);  // whatever the kit sent before now
+  return CheckLineTaken(raw, line);
+}
+
+PortOutcome PreparePort(const std::string& name, const LineSettings& line) {
+  Port.descriptor = open(name.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (Port.descriptor < 0) return OpenFailure(name, errno);
+  struct stat status {};
+  if (fstat(Port.descriptor, &status) != 0 || !S_ISCHR(status.st_mode))
+    return Failure(PortProblem::NotSerial);
+  if (tcgetattr(Port.descriptor, &Port.found) != 0) return Failure(PortProblem::NotSerial);
+  PortOutcome taken = TakePort();
+  if (taken.problem != PortProblem::None) return taken;
+  return SetLine(line);
+}
+
+void DiscardInput() {
+  std::array<char, 4096> bytes{};
+  while (read(Port.descriptor, bytes.data(), bytes.size()) > 0) {
+  }
+}
+
+timespec TimeSpecOf(int millis) {
+  return {static_cast<time_t>(millis / 1000), static_cast<long>(millis % 1000) * 1000000L};
+}
+
+long MillisSince(const timespec& start) {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return (now.tv_sec - start.tv_sec) * 1000L + (now.tv_nsec - start.tv_nsec) / 1000000L;
+}
+
+// The signal mask in force with the stop signals (held back by
+// CatchSendSignals) let in.
+sigset_t MaskLettingStopsIn() {
+  sigset_t mask;
+  pthread_sigmask(SIG_BLOCK, nullptr, &mask);
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigdelset(&mask, signal);
+  return mask;
+}
+
+// One wait with the stop signals let in for exactly its length, so that
+// one that comes just before it still ends it at once.
+PortWait WaitOnce(PortEvent event, int millis, PortOutcome& outcome) {
+  struct pollfd watched = {Port.descriptor,
+                           static_cast<short>(POLLIN | (event == PortEvent::Room ? POLLOUT : 0)), 0};
+  const timespec timeout = TimeSpecOf(millis);
+  const sigset_t mask = MaskLettingStopsIn();
+  const int ready = ppoll(&watched, 1, &timeout, &mask);
+  if (ready < 0) return errno == EINTR ? PortWait::Stopped : PortWait::TimedOut;
+  if (ready == 0) return PortWait::TimedOut;
+  if ((watched.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+    outcome = Failure(PortProblem::LineLost, "the port hung up");
+    return PortWait::LineLost;
+  }
+  if ((watched.revents & POLLIN) != 0) DiscardInput();
+  return (watched.revents & POLLOUT) != 0 ? PortWait::Ready : PortWait::TimedOut;
+}
+
+}  // namespace
+
+PortOutcome OpenSerialPort(const std::string& name, const LineSettings& line) {
+  CloseSerialPort();
+  PortOutcome outcome = PreparePort(name, line);
+  if (outcome.problem != PortProblem::None) CloseSerialPort();
+  return outcome;
+}
+
+void CloseSerialPort() {
+  if (Port.descriptor < 0) return;
+  // Output the kit stopped with XOFF is started again: the next user of the
+  // port finds it as it was found.
+  if (Port.settingsChanged) tcflow(Port.descriptor, TCOON);
+  if (Port.settingsChanged) tcsetattr(Port.descriptor, TCSANOW, &Port.found);
+  if (Port.exclusiveSet) ioctl(Port.descriptor, TIOCNXCL);
+  close(Port.descriptor);  // the lock goes with it
+  Port = {};
+}
+
+std::ptrdiff_t WriteToPort(const char* bytes, std::size_t count, PortOutcome& outcome) {
+  const ssize_t written = write(Port.descriptor, bytes, count);
+  if (written >= 0) return written;
+  if (errno == EAGAIN || errno == EINTR) return 0;
+  outcome = Failure(PortProblem::LineLost, HostWords(errno));
+  return -1;
+}
+
+PortWait AwaitPort(PortEvent event, int millis, PortOutcome& outcome) {
+  timespec start{};
+  clock_gettime(CLOCK_MONOTONIC, &start);
+  for (long left = millis; left >= 0; left = millis - MillisSince(start)) {
+    if (SendStopRequested()) return PortWait::Stopped;
+    const PortWait wait = WaitOnce(event, static_cast<int>(left), outcome);
+    if (wait != PortWait::TimedOut) return wait;
+    if (left == 0) break;
+  }
+  return event == PortEvent::Time ? PortWait::Ready : PortWait::TimedOut;
+}
+
+std::size_t PortQueuedBytes() {
+  int queued = 0;
+  if (ioctl(Port.descriptor, TIOCOUTQ, &queued) != 0 || queued < 0) return 0;
+  return static_cast<std::size_t>(queued);
+}
+
+bool FinishPortOutput(PortOutcome& outcome) {
+  if (tcdrain(Port.descriptor) == 0) return true;
+  outcome = Failure(PortProblem::LineLost, HostWords(errno));
+  return false;
+}
+
+void DropPortOutput() { tcflush(Port.descriptor, TCOFLUSH); }

@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# Every signal whose default is to end the process, sent to the screen run at
+# the picker and in the middle of a conversion (KIT text written, the
+# program busy reading): the terminal's settings as before, the cursor
+# shown, no temporary file left, the older KIT file unchanged, and the
+# process ended as the signal ends it (SIGINT is the break: "*Break*", exit
+# status 1). The runs go in parallel sessions.
+set -u
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh" "$1"
+ulimit -c 0  # a signal that dumps core leaves no core file here
+
+SIGNALS=(HUP INT QUIT ILL TRAP ABRT BUS FPE USR1 SEGV USR2 PIPE ALRM TERM STKFLT XCPU XFSZ VTALRM PROF IO PWR SYS
+  RTMIN RTMAX)
+PARALLEL=6
+TINY_HEX=':0300000002000CEF\r\n:00000001FF\r\n'
+# Records enough for a few flushes of the KIT file, then a line that never
+# ends: the conversion is caught while it works.
+PART="$E2E_WORK/part.hex"
+python3 "$(dirname "${BASH_SOURCE[0]}")/../../bench/make_hex.py" "$PART" $((3 * 1024 * 1024))
+sed -i '$d' "$PART"  # no end record
+
+# Polls until the program has written at least BYTES (the KIT text).
+wait_written() {
+  local pid=$1 bytes=$2 end=$((SECONDS + E2E_DEADLINE)) written
+  while :; do
+    written=$(awk '/^wchar:/ { print $2 }' "/proc/$pid/io" 2>/dev/null || echo 0)
+    [ "${written:-0}" -ge "$bytes" ] && return
+    [ $SECONDS -lt $end ] || e2e_fail "no KIT text written within ${E2E_DEADLINE}s"
+    sleep 0.02
+  done
+}
+
+at_picker() {
+  e2e_directory "A.HEX=$TINY_HEX" "A.KIT=OLD"
+  e2e_start 80 25
+  e2e_wait_for "A        "
+}
+
+in_conversion() {
+  e2e_directory "A.KIT=OLD"
+  mkfifo "$E2E_DIR/A.HEX"
+  (cat "$PART" && exec cat /dev/zero) >"$E2E_DIR/A.HEX" 2>/dev/null &
+  e2e_start 80 25
+  e2e_wait_for "A        "
+  e2e_keys Enter
+  e2e_wait_for "(Y/N)="
+  e2e_keys N
+  e2e_wait_for "Please wait I am doing conversion..."
+  wait_written "$(e2e_pid)" $((2 * 1024 * 1024))
+}
+
+one_ending() {
+  local place=$1 signal=$2 status left
+  $place
+  kill "-$signal" "$(e2e_pid)"
+  if [ "$signal" = INT ]; then
+    e2e_wait_for "*Break*"
+    status=1
+  else
+    status=$((128 + $(kill -l "$signal")))
+  fi
+  e2e_wait_end
+  e2e_expect_status $status
+  e2e_expect_terminal_restored
+  [ "$(e2e_tmux display-message -p -t e2e '#{cursor_flag}')" = 1 ] || e2e_fail "the cursor is hidden"
+  [ "$(cat "$E2E_DIR/A.KIT")" = OLD ] || e2e_fail "the older A.KIT changed"
+  left=$(cd "$E2E_DIR" && ls -A | grep -vxE 'A\.HEX|A\.KIT|DFL\.TMP|\.e2e')
+  [ -z "$left" ] || e2e_fail "left behind: $left"
+  echo "ok: SIG$signal $place"
+}
+
+failures="$E2E_WORK/failures"
+: >"$failures"
+running=0
+for place in at_picker in_conversion; do
+  for signal in "${SIGNALS[@]}"; do
+    (one_ending $place "$signal" >"$E2E_WORK/log.$place.$signal" 2>&1 ||
+      echo "SIG$signal $place" >>"$failures") &
+    running=$((running + 1))
+    if [ $running -ge $PARALLEL ]; then
+      wait -n
+      running=$((running - 1))
+    fi
+  done
+done
+wait
+cat "$E2E_WORK"/log.*
+[ ! -s "$failures" ] || e2e_fail "failed: $(tr '\n' ' ' <"$failures")"
+echo "PASS"

@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "console/stop/errors.h"
+#include "file_test_directory.h"
+#include "send/line_settings.h"
+#include "send/port_messages.h"
+#include "send/screen_send.h"
+#include "send/send_progress.h"
+#include "state/program_state.h"
+#include "test_console.h"
+
+namespace {
+
+LineTexts Texts(std::string_view baud, std::string_view frame = "8N1", std::string_view flow = "none",
+                std::string_view charDelay = "0", std::string_view lineDelay = "0") {
+  return {baud, frame, flow, charDelay, lineDelay};
+}
+
+TEST(LineChoice, SoundSettingsAreRead) {
+  const LineChoice defaults = ReadLineChoice(Texts("9600"));
+  EXPECT_EQ(defaults.problem, "");
+  EXPECT_EQ(defaults.rateProblem, "");
+  EXPECT_EQ(FrameText(defaults.line), "8N1");
+  EXPECT_EQ(defaults.line.flow, FlowControl::None);
+
+  const LineChoice chosen = ReadLineChoice(Texts("115200", "7e2", "xon", "3", "250"));
+  EXPECT_EQ(chosen.problem, "");
+  EXPECT_EQ(chosen.line.baud, 115200);
+  EXPECT_EQ(FrameText(chosen.line), "7E2");
+  EXPECT_EQ(chosen.line.flow, FlowControl::XonXoff);
+  EXPECT_EQ(chosen.pacing.charDelay, 3);
+  EXPECT_EQ(chosen.pacing.lineDelay, 250);
+  EXPECT_EQ(ReadLineChoice(Texts("300", "8O1", "rts")).line.flow, FlowControl::RtsCts);
+}
+
+TEST(LineChoice, EveryUnsoundTextIsAUsageProblem) {
+  const std::vector<LineTexts> cases = {
+      Texts(""),
+      Texts("96OO"),
+      Texts("-9600"),
+      Texts("9600", "8N"),
+      Texts("9600", "6N1"),
+      Texts("9600", "8X1"),
+      Texts("9600", "8N3"),
+      Texts("9600", "8N1 "),
+      Texts("9600", "8N1", "XON"),
+      Texts("9600", "8N1", ""),
+      Texts("9600", "8N1", "none", "-1"),
+      Texts("9600", "8N1", "none", "0", "60001"),
+      Texts("9600", "8N1", "none", "0.5"),
+  };
+  for (const LineTexts& texts : cases)
+    EXPECT_NE(ReadLineChoice(texts).problem, "") << texts.baud << " " << texts.frame << " " << texts.flow;
+}
+
+TEST(LineChoice, OnlyTheStandardRates) {
+  for (int rate : {300, 600, 1200, 1800, 2400, 4800, 9600, 19200, 38400, 57600, 115200})
+    EXPECT_EQ(ReadLineChoice(Texts(std::to_string(rate))).rateProblem, "") << rate;
+  for (const char* rate : {"110", "14400", "230400", "12345"}) {
+    const LineChoice choice = ReadLineChoice(Texts(rate));
+    EXPECT_EQ(choice.problem, "") << rate;
+    EXPECT_EQ(choice.rateProblem, "unsupported rate " + std::string(rate) + "; the rates are " +
+                                      std::string(StandardRatesText()));
+  }
+}
+
+TEST(ProgressLine, CountsBarRateAndTimeLeftWithinTheWidth) {
+  SendProgress progress{"/dev/ttyUSB0", 4800, 9600, 50, 100, 5.0};
+  EXPECT_EQ(ProgressLineText(progress, 80),
+            "4800/9600 bytes 50/100 lines [###############...............] 960 B/s 0:05 left");
+  for (int width : {20, 40, 60, 80, 200})
+    EXPECT_LT(ProgressLineText(progress, width).size(), static_cast<std::size_t>(width)) << width;
+  progress = {"/dev/ttyUSB0", 0, 9600, 0, 100, 0.0};
+  EXPECT_EQ(ProgressLineText(progress, 60), "0/9600 bytes 0/100 lines [..............] -- B/s --:-- left");
+  progress = {"p", 8388608, 8388608, 150000, 150000, 2.0};
+  EXPECT_EQ(ProgressLineText(progress, 100),
+            "8388608/8388608 bytes 150000/150000 lines [##############################] 4.2 MB/s 0:00 left");
+}
+
+TEST(PortProblems, ErrorNumbersOfTheScreenRun) {
+  EXPECT_EQ(PortErrorNumber(PortProblem::PermissionDenied), ErrorNumber::PermissionDenied);
+  EXPECT_EQ(PortErrorNumber(PortProblem::LineLost), ErrorNumber::DeviceIOError);
+  for (PortProblem problem :
+       {PortProblem::NoSuchPort, PortProblem::NotSerial, PortProblem::Busy, PortProblem::UnsupportedRate,
+        PortProblem::UnsupportedFrame, PortProblem::Unavailable})
+    EXPECT_EQ(PortErrorNumber(problem), ErrorNumber::DeviceUnavailable);
+}
+
+class ScreenSendTest : public FileTestDirectory {
+ protected:
+  void SetUp() override {
+    FileTestDirectory::SetUp();
+    ResetTestConsole();
+    ResetProgramState();
+  }
+  void TearDown() override {
+    ForgetScreenSend();
+    FileTestDirectory::TearDown();
+  }
+};
+
+TEST_F(ScreenSendTest, APortThatIsNotThereIsDeviceUnavailable) {
+  WriteTestFile("PROG.KIT", "$$");
+  Program.KitFileName = "PROG.KIT";
+  for (const char* port : {"/dev/hex2kit-no-such-port", "/dev/null"}) {
+    AskScreenSend(port, {}, {});
+    try {
+      SendKitFileOnScreen();
+      ADD_FAILURE() << port << " did not stop the run";
+    } catch (const RunTimeError& error) {
+      EXPECT_EQ(error.number, ErrorNumber::DeviceUnavailable) << port;
+      EXPECT_EQ(error.address, 0x4001) << port;
+    }
+  }
+  EXPECT_EQ(ReadTestFileIfAny("PROG.KIT"), "$$") << "the KIT file is kept";
+}
+
+TEST(ScreenProgress, RowThirteenHighlightedOverSixtyColumns) {
+  ResetTestConsole();
+  PlaceCursor(13, 3);
+  WriteText(std::string(70, 'x'), NoLineEnd);
+  ShowScreenProgress({"/dev/ttyS0", 120, 500, 2, 9, 1.0});
+  EXPECT_EQ(ScreenCells(13, 3, 72),
+            "SENDING TO /dev/ttyS0  120 OF 500 BYTES" + std::string(21, ' ') + "xxxxxxxxxx");
+  EXPECT_EQ(ReadScreenAttribute(13, 3), HighlightAttribute);
+  EXPECT_EQ(ReadScreenAttribute(13, 41), HighlightAttribute);
+  EXPECT_EQ(ReadScreenAttribute(13, 42), NormalAttribute);
+  ShowScreenSent({"/dev/ttyS0", 500, 500, 9, 9, 2.0});
+  EXPECT_EQ(ScreenCells(13, 3, 62), "SENT 500 BYTES TO /dev/ttyS0" + std::string(32, ' '));
+}
+
+}  // namespace
