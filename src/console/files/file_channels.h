@@ -47,8 +47,6 @@ inline FileChannel& ChannelInUse(int channel, ChannelMode mode, std::uint16_t ad
   return ChannelTable[static_cast<std::size_t>(channel - 1)];
 }
 
-// Writes every byte; a failure stops the run.
-void WriteAllBytes(FileChannel& file, const char* bytes, std::size_t count, std::uint16_t address);
 // Writes out the buffered bytes of a channel being written.
 void FlushChannel(FileChannel& file);
 // Sets the next step of room aside when the written bytes come near the

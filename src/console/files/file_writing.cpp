@@ -38,7 +38,6 @@ void CopyShortText(char* to, std::string_view text) {
     for (std::size_t i = 0; i < count; ++i) to[i] = from[i];
   }
 }
-}  // namespace
 
 // A write that blocks (a pipe nobody reads) is ended by a signal; a break
 // it asked for then ends the run.
@@ -56,6 +55,8 @@ void WriteAllBytes(FileChannel& file, const char* bytes, std::size_t count, std:
     file.written += static_cast<std::uint64_t>(written);
   }
 }
+
+}  // namespace
 
 void FlushChannel(FileChannel& file) {
   const std::size_t count = file.end;
