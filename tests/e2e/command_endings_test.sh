@@ -172,7 +172,7 @@ echo "ok: ulimit -f"
 printf "$FIRST_RECORD:00000001FF\r\n" >"$CASE_DIR/B.HEX"
 (cd "$CASE_DIR" && exec "$PROGRAM" B.HEX >/dev/full 2>err)
 STATUS=$?
-[ "$STATUS" = 1 ] && [ "$(tail -n 1 "$CASE_DIR/err")" = "hex2kit: standard output: Disk full" ] ||
+[ "$STATUS" = 1 ] && [ "$(cat "$CASE_DIR/err")" = "hex2kit: standard output: Disk full" ] ||
   fail ">/dev/full: status $STATUS, stderr $(cat "$CASE_DIR/err")"
 echo "ok: >/dev/full"
 
