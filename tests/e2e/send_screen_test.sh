@@ -37,9 +37,7 @@ launch() {
 }
 
 launch "$port"
-# Rows below the frame for the checks' note of the generated file (its
-# address records), so that the frame stays where it was drawn.
-e2e_start 80 27
+e2e_start 80 25
 e2e_wait_for "PROG     "
 e2e_keys Enter
 e2e_wait_for "Do you want to see output on Screen (Y/N)="
