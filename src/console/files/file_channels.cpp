@@ -92,8 +92,8 @@ struct SignalsHeld {
 
 std::string TemporaryNameBeside(const std::string& target) {
   static unsigned serial = 0;
-  return JoinPath(DirectoryOfPath(target),
-                  ".hex2kit-" + std::to_string(HostProcessNumber()) + "-" + std::to_string(++serial) + ".tmp");
+  return JoinPath(DirectoryOfPath(target), ".hex2kit-" + std::to_string(HostProcessNumber()) + "-" +
+                                               std::to_string(++serial) + ".tmp");
 }
 
 // A named file beside the target, where the file system makes no unnamed

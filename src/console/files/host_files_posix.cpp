@@ -57,7 +57,9 @@ bool CutHostFile(int file) {
 
 bool CloseHostFile(int file) { return close(file) == 0; }
 
-std::ptrdiff_t WriteHostFile(int file, const char* bytes, std::size_t count) { return write(file, bytes, count); }
+std::ptrdiff_t WriteHostFile(int file, const char* bytes, std::size_t count) {
+  return write(file, bytes, count);
+}
 
 bool RemoveHostFile(const std::string& path) { return unlink(path.c_str()) == 0; }
 
