@@ -4,11 +4,9 @@
 // differ between the conversion and --check, findings out of line order or
 // past their bound, or the digits read sixteen at a time differing from
 // the digits read one by one.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -16,34 +14,12 @@
 #include "check/check_report.h"
 #include "check/hex_check.h"
 #include "check/record_digits.h"
-#include "console/system.h"
-#include "convert/conversion_run.h"
-#include "state/program_state.h"
-#include "test_console.h"
+#include "fuzz_conversion.h"
 
 namespace {
 
 void Require(bool condition) {
   if (!condition) std::abort();
-}
-
-struct FuzzFiles {
-  std::string hex;
-  std::string kit;
-};
-
-const FuzzFiles& Files() {
-  static const FuzzFiles files = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "hex2kit-check-fuzz-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) std::abort();
-    return FuzzFiles{pattern + "/F.HEX", pattern + "/F.KIT"};
-  }();
-  return files;
-}
-
-std::string ReadKitFile() {
-  std::ifstream file(Files().kit, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
 struct Conversion {
@@ -54,26 +30,10 @@ struct Conversion {
 };
 
 Conversion Convert(bool checks, int echoOn) {
-  ResetTestConsole();
-  ResetProgramState();
-  SetFileNaming(FileNaming::Host);
   SetHexChecks(checks);
-  std::filesystem::remove(Files().kit);
-  Program.LineEnd = "\r\n";
-  Program.KitFileName = "F.KIT";
   Conversion result;
-  try {
-    OpenForReading(HexChannel, Files().hex);
-    OpenForWriting(KitChannel, Files().kit);
-    Program.PendingText = "$ ";
-    Program.EchoOn = echoOn;
-    ConvertRecords();
-    FinishConversion();
-    result.finished = true;
-    result.kit = ReadKitFile();
-  } catch (const RunTimeError&) {
-    AbandonAllFiles();
-  }
+  result.finished = ConvertFuzzHexFile(echoOn);
+  if (result.finished) result.kit = ReadFuzzKitFile();
   result.defects = HexCheck.defects;
   result.warnings = HexCheck.warnings;
   SetHexChecks(true);
@@ -82,7 +42,7 @@ Conversion Convert(bool checks, int echoOn) {
 
 // The check of --check: the whole file, on its own.
 void CheckAlone() {
-  OpenForReading(HexChannel, Files().hex);
+  OpenForReading(HexChannel, FuzzScratchFiles().hex);
   StartHexCheck();
   CheckLinesToEnd(HexChannel);
   FinishHexCheck();
@@ -135,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size == 0) return 0;
   // The first byte chooses the echo; the rest is the HEX file.
   const std::string_view hex(reinterpret_cast<const char*>(data + 1), size - 1);
-  std::ofstream(Files().hex, std::ios::binary).write(hex.data(), static_cast<std::streamsize>(hex.size()));
+  WriteFuzzHexFile(hex);
   const Conversion without = Convert(false, data[0] & 1);
   const Conversion with = Convert(true, data[0] & 1);
   Require(with.finished == without.finished && with.kit == without.kit);
