@@ -22,7 +22,7 @@ best_time() {
   for _ in 1 2 3 4 5; do
     rm -f "$output"
     start=$(date +%s%N)
-    "$@" >/dev/null
+    "$@" >/dev/null 2>&1
     end=$(date +%s%N)
     seconds=$(awk -v ns=$((end - start)) 'BEGIN { printf "%.4f", ns / 1e9 }')
     if [ -z "$best" ] || awk -v a="$seconds" -v b="$best" 'BEGIN { exit !(a < b) }'; then best=$seconds; fi
@@ -30,8 +30,9 @@ best_time() {
   echo "$best"
 }
 
-if ! "$binary" "$scratch/BIG.HEX" >/dev/null; then
-  echo "convert_bench: $binary failed on the generated file" >&2
+# Its type 04 records draw warnings from the checks, shown only on a failure.
+if ! "$binary" "$scratch/BIG.HEX" >/dev/null 2>"$scratch/errors"; then
+  echo "convert_bench: $binary failed on the generated file: $(tail -n 3 "$scratch/errors")" >&2
   exit 1
 fi
 sync

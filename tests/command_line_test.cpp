@@ -11,7 +11,7 @@
 
 #include "console/stop/break_signal.h"
 #include "convert_test_files.h"
-#include "file_test_directory.h"
+#include "host_names.h"
 #include "test_console.h"
 
 namespace {
@@ -94,8 +94,8 @@ const KitNameCase KitNameCases[] = {
 
 TEST_F(CommandLineHere, KitNameOfEachFileAndOfDashO) {
   for (const KitNameCase& row : KitNameCases) {
+    if (HostHasWindowsNames && std::string_view(row.hexFile).ends_with('.')) continue;  // dropped there
     SCOPED_TRACE(::testing::PrintToString(row.arguments));
-    if (!HostKeepsName(row.hexFile)) continue;  // "prog." where a trailing dot is dropped
     for (const auto& entry : std::filesystem::directory_iterator(".")) std::filesystem::remove_all(entry);
     std::filesystem::create_directories("sub");
     std::filesystem::create_directories("dir.d");
@@ -105,7 +105,7 @@ TEST_F(CommandLineHere, KitNameOfEachFileAndOfDashO) {
     EXPECT_EQ(outcome.err, "");
     std::set<std::string> expectedFiles = {row.hexFile};
     if (row.kitFile == nullptr) {
-      EXPECT_EQ(outcome.out, AsCaptured(WorkedExampleKit())) << "standard output carries the KIT text alone";
+      EXPECT_EQ(outcome.out, WorkedExampleKit()) << "standard output carries the KIT text alone";
     } else {
       EXPECT_EQ(outcome.out, "OUTPUT IS IN THE FILE " + std::string(row.kitFile) + "\n");
       EXPECT_EQ(ReadTestFileIfAny(row.kitFile), WorkedExampleKit());
@@ -161,6 +161,8 @@ const Failure Failures[] = {
      "Path/File access error"},
     {"name too long", NameTooLong.c_str(), Entry::Nothing, nullptr, nullptr, Entry::Nothing, "Bad file name"},
 };
+// Windows reports a name longer than its file system takes as missing.
+constexpr std::string_view PosixOnlyFailure = "name too long";
 
 void Make(const std::string& path, Entry entry, const char* bytes) {
   if (entry == Entry::Directory) std::filesystem::create_directory(path);
@@ -177,11 +179,7 @@ bool Unchanged(const std::string& path, Entry entry, const char* bytes) {
 
 TEST_F(CommandLine, EachFailureGivesItsMessageAndNoKitFile) {
   for (const Failure& failure : Failures) {
-#ifdef _WIN32
-    // wine, which runs these tests, reports a name too long for the file
-    // system under it as not found.
-    if (std::string_view(failure.what) == "name too long") continue;
-#endif
+    if (HostHasWindowsNames && failure.what == PosixOnlyFailure) continue;
     ScratchDirectory place;
     const std::string hexPath = place / failure.hexName;
     Make(hexPath, failure.hexEntry, failure.hexBytes);

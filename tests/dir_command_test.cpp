@@ -7,6 +7,7 @@
 #include "console/console.h"
 #include "console/device.h"
 #include "file_test_directory.h"
+#include "host_names.h"
 #include "test_console.h"
 
 namespace {
@@ -78,7 +79,7 @@ TEST_F(DirCommandTest, NameThatIsAPrefixOfAnotherComesFirst) {
 }
 
 TEST_F(DirCommandTest, CaseTwinsAreListedApart) {
-  if (!HostKeepsCaseTwins()) GTEST_SKIP() << "this host's names fold case";
+  if (HostHasWindowsNames) GTEST_SKIP() << NoCaseTwinsHere;
   WriteTestFile("PROG.HEX", "upper");
   WriteTestFile("prog.hex", "lower");
   RunShellCommand("DIR *.HEX >DFL.TMP");

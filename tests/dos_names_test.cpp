@@ -10,6 +10,7 @@
 
 #include "console/files/short_alias.h"
 #include "file_test_directory.h"
+#include "host_names.h"
 
 namespace {
 class DosNames : public FileTestDirectory {
@@ -95,6 +96,7 @@ class AliasedNames : public FileTestDirectory {
  protected:
   void SetUp() override {
     FileTestDirectory::SetUp();
+    if (HostHasWindowsNames) GTEST_SKIP() << NoCaseTwinsHere;  // PROG.HEX and prog.hex
     for (const char* name : {"avr-blink328.hex", "avr-blink328-eeprom.hex", "PROG.HEX", "prog.hex",
                              "firmware-v1.2.hex", "plain.hex", "sub/avr-blink328.hex"}) {
       if (std::string_view(name).starts_with("sub/")) MakeDirectory("sub");
@@ -123,7 +125,7 @@ TEST_F(AliasedNames, HostNameAndKitNameOfEachAlias) {
       {"MISSING\\AVR-BL~1.HEX", "", ""},
       {"A*.HEX", "", ""},
   };
-  if (HostKeepsCaseTwins()) {
+  if (!HostHasWindowsNames) {
     cases.push_back({"PROG~1.HEX", "prog.hex", "prog.KIT"});
     cases.push_back({"prog.HEX", "", "PROG.KIT"});  // PROG.HEX, not its twin's prog.KIT
     cases.push_back({"C:prog.HEX", "", "C:PROG.KIT"});
@@ -138,7 +140,7 @@ TEST_F(AliasedNames, HostNameAndKitNameOfEachAlias) {
 }
 
 TEST_F(AliasedNames, EachTwinOpensItsOwnFile) {
-  if (!HostKeepsCaseTwins()) GTEST_SKIP() << "this host's names fold case";
+  if (HostHasWindowsNames) GTEST_SKIP() << NoCaseTwinsHere;
   for (const auto& [name, host] : {std::pair{"PROG.HEX", "PROG.HEX"}, std::pair{"Prog.Hex", "PROG.HEX"},
                                    std::pair{"PROG~1.HEX", "prog.hex"}, std::pair{"prog.hex", "prog.hex"}}) {
     OpenForReading(HexChannel, name);
@@ -152,7 +154,7 @@ TEST_F(AliasedNames, EachTwinOpensItsOwnFile) {
 // The KIT file of one twin is never taken for the other's, whichever is
 // written first.
 TEST_F(AliasedNames, TwinsWriteKitFilesOfTheirOwn) {
-  if (!HostKeepsCaseTwins()) GTEST_SKIP() << "this host's names fold case";
+  if (HostHasWindowsNames) GTEST_SKIP() << NoCaseTwinsHere;
   for (const char* name : {"prog.KIT", "PROG.KIT", "prog.KIT"}) {
     OpenForWriting(KitChannel, name);
     WriteToFile(KitChannel, name);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "check/check_report.h"
 #include "check/load_ranges.h"
 #include "convert_test_files.h"
 
@@ -62,7 +63,7 @@ const Finding Findings[] = {
      "2: record after line 1, where the conversion stops at byte count 00, is not converted", 1},
     {"empty line", Data + "\n" + End, "2: empty line", 1},
     {"line too short", Data + ":1\n" + End, "2: line too short to be a record (2 characters)", 1},
-    {"colon alone", ":\n" + End, "1: line too short to be a record (1 characters)", 1},
+    {"colon alone", ":\n" + End, "1: line too short to be a record (1 character)", 1},
     {"extended segment address", Record("02000002", "1000") + End,
      "1: warning: extended address record (type 02) becomes a KIT line at address 0000, not an address "
      "change",
@@ -144,6 +145,74 @@ TEST_F(HexCheck, SummaryOfACleanFileAndOfEachOfSeveral) {
                              ":1: no end record (:00000001FF)\n");
   EXPECT_EQ(outcome.status, 1);
   EXPECT_FALSE(std::filesystem::exists(Path("A.KIT"))) << "--check writes nothing";
+}
+
+// A file cut short by a bad copy, as --help, the README and the man page show it.
+TEST_F(HexCheck, TheExampleOfTheHelpTheReadmeAndTheManPageIsWhatTheCheckPrints) {
+  WriteTestFile(Path("PROG.HEX"),
+                ":10200000310028AFD3023CCD2020C30420000000C3\r\n"
+                ":1020100000000000000000000000000000000000C1\r\n"
+                ":07202000164015C22220C981\r\n");
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(directory.path());
+  const CommandOutcome outcome = RunHex2kit({"--check", "PROG.HEX"});
+  std::filesystem::current_path(before);
+  EXPECT_EQ(outcome.status, 1);
+
+  const std::string help = RunHex2kit({"--help"}).out;
+  const std::string command = "  $ hex2kit --check PROG.HEX\n";
+  ASSERT_NE(help.find(command), std::string::npos) << help;
+  std::istringstream after(help.substr(help.find(command) + command.size()));
+  std::string shown;
+  for (std::string line; std::getline(after, line) && line.starts_with("  PROG.HEX");)
+    shown += line.substr(2) + "\n";
+  EXPECT_EQ(shown, outcome.err + outcome.out);
+
+  const auto source = std::filesystem::path(__FILE__).parent_path().parent_path();
+  std::string manual = ReadTestFileIfAny(source / "man" / "hex2kit.1").value_or("");
+  for (std::size_t at; (at = manual.find("\\-")) != std::string::npos;) manual.erase(at, 1);
+  const std::string readme = ReadTestFileIfAny(source / "README.md").value_or("");
+  std::istringstream lines(shown);
+  for (std::string line; std::getline(lines, line);) {
+    EXPECT_NE(readme.find(line + "\n"), std::string::npos) << "README.md lacks " << line;
+    EXPECT_NE(manual.find(line + "\n"), std::string::npos) << "the man page lacks " << line;
+  }
+}
+
+// The line below the frame after the screen run.
+TEST_F(HexCheck, NoteAfterTheScreenRunFitsOneRow) {
+  const std::string linear = ":020000040800F2\n";
+  struct NoteCase {
+    const char* what;
+    std::string hex;
+    std::string path;
+    std::string expected;
+  };
+  const std::string longPath = "a-directory-whose-name-alone-takes-up-most-of-a-row/PROG.HEX";
+  const NoteCase cases[] = {
+      {"short: whole", ":0300000002000CEE\n" + End, "PROG.HEX",
+       "PROG.HEX:1: checksum is EE, should be EF (1 in all; hex2kit --check PROG.HEX)\n"},
+      {"long: the message cut", linear + linear + End, "PROG.HEX",
+       "PROG.HEX:1: warning: extended address... (2 in all; hex2kit --check PROG.HEX)\n"},
+      {"a name that leaves no room: whole", linear + End, longPath,
+       longPath +
+           ":1: warning: extended address record (type 04) becomes a KIT line at address 0000, not an "
+           "address change (1 in all; hex2kit --check " +
+           longPath + ")\n"},
+      {"cut after a word", ":0300000002000CEF0\n" + End, "PROG.HEX",
+       "PROG.HEX:1: byte count 03 needs a line... (1 in all; hex2kit --check PROG.HEX)\n"},
+      {"clean: none", Data + End, "PROG.HEX", ""},
+  };
+  for (const NoteCase& note : cases) {
+    WriteTestFile(Path("F.HEX"), note.hex);
+    RunHex2kit({"--check", Path("F.HEX")});
+    EXPECT_EQ(CheckNote(note.path), note.expected) << note.what;
+  }
+  for (const NoteCase& note : cases) {
+    if (note.path.size() < 20) {
+      EXPECT_LE(note.expected.size(), 80U) << note.what << ": 79 columns and the line end";
+    }
+  }
 }
 
 TEST_F(HexCheck, UsageErrors) {

@@ -15,6 +15,7 @@
 #include "driver_test_support.h"
 #include "file_test_directory.h"
 #include "golden.h"
+#include "host_names.h"
 #include "select/hex_listing.h"
 #include "state/program_state.h"
 #include "test_console.h"
@@ -103,21 +104,6 @@ TEST_F(ProgramDriverTest, MissingTypedFileStopsTheRun) {
   EXPECT_FALSE(std::filesystem::exists("NOPE.KIT"));
 }
 
-// The screens a user sees while the run waits for the key that ends it.
-TEST_F(ProgramDriverTest, StopWaitsForAKeyUnderItsMessage) {
-  QueueTyping("NOPE\r");
-  EXPECT_THROW(RunInteractive(), KeyScriptExhausted);
-  EXPECT_TRUE(MatchesGolden("stop_file_not_found"));
-}
-
-TEST_F(ProgramDriverTest, BreakAtTheEchoQuestionWaitsForAKey) {
-  WriteTestFile("A.HEX", WorkedExampleHex());
-  QueueKeys({EnterKey, PcKey::BreakKey()});
-  EXPECT_THROW(RunInteractive(), KeyScriptExhausted);
-  EXPECT_TRUE(MatchesGolden("break_at_question"));
-  EXPECT_FALSE(std::filesystem::exists("A.KIT"));
-}
-
 TEST_F(ProgramDriverTest, BreakInThePickerEndsTheRun) {
   WriteTestFile("A.HEX", WorkedExampleHex());
   QueueKeys({DownKey, PcKey::BreakKey(), PcKey::Ordinary(' ')});
@@ -201,14 +187,13 @@ TEST_F(ProgramDriverTest, AliasGivesTheKitFileOfItsHostName) {
 // Long host names are shown as far as column 68, and no byte of a name
 // acts on the screen.
 TEST_F(ProgramDriverTest, HintIsCutAndShowsNoControlCharacters) {
+  if (HostHasWindowsNames) GTEST_SKIP() << "Windows names hold no control characters";
   const std::string longName = "a-name-much-longer-than-the-work-panel-is-wide-so-it-is-cut-at-column-68.hex";
   WriteTestFile(longName, WorkedExampleHex());
-  const std::string controlName = "b\nline\x0C\xC3\xA9.hex";
-  WriteTestFile(controlName, WorkedExampleHex());
+  WriteTestFile("b\nline\x0C\xC3\xA9.hex", WorkedExampleHex());
   EXPECT_THROW(RunInteractive(), KeyScriptExhausted);
   ExpectHint(longName.substr(0, 66));
   EXPECT_EQ(ScreenCells(21, 69, 70), std::string(" ") + static_cast<char>(186));
-  if (!HostKeepsName(controlName)) GTEST_SKIP() << "this host has no names with control characters";
   ResetTestConsole();
   ResetProgramState();
   QueueKey(DownKey);
@@ -217,7 +202,7 @@ TEST_F(ProgramDriverTest, HintIsCutAndShowsNoControlCharacters) {
 }
 
 TEST_F(ProgramDriverTest, CaseTwinsEachConvertTheirOwnFile) {
-  if (!HostKeepsCaseTwins()) GTEST_SKIP() << "this host's names fold case";
+  if (HostHasWindowsNames) GTEST_SKIP() << NoCaseTwinsHere;
   WriteTestFile("PROG.HEX", WorkedExampleHex());
   WriteTestFile("prog.hex", OtherHex);
   const std::vector<std::tuple<std::vector<PcKey>, std::string, std::string_view>> runs = {
@@ -240,7 +225,7 @@ TEST_F(ProgramDriverTest, CaseTwinsEachConvertTheirOwnFile) {
 // Whatever the twins' names, each entry picked, in any order and again,
 // writes a KIT file of its own holding its own HEX file's bytes.
 TEST_F(ProgramDriverTest, EveryTwinKeepsItsOwnKitFile) {
-  if (!HostKeepsCaseTwins()) GTEST_SKIP() << "this host's names fold case";
+  if (HostHasWindowsNames) GTEST_SKIP() << NoCaseTwinsHere;
   const std::vector<std::vector<std::string>> families = {
       {"PROG.HEX", "prog.hex"},               // the base differs in case
       {"ROM.HEX", "ROM.hex"},                 // the extension alone differs

@@ -2,8 +2,8 @@
 // lines after the end of the data for a conversion.
 #pragma once
 
-// Checks every line left on `channel` up to its end. A break requested
-// first throws BreakStop (console/stop/errors.h). A read error ends the reading and is noted as
-// a defect: the conversion's result never depends on what comes after its
-// data. Reads nothing while the checks are off.
+// Checks every line left on `channel` up to its end. A requested break
+// throws BreakStop, as in the record loop. A read error ends the reading and
+// is noted as a defect: the conversion's result never depends on what comes
+// after its data. Reads nothing while the checks are off.
 void CheckLinesToEnd(int channel);

@@ -9,6 +9,9 @@
 namespace {
 // More ranges than this are counted on the summary line, not listed.
 constexpr std::size_t RangesListed = 8;
+// The note after the screen run stays inside one row of this many columns.
+constexpr std::size_t NoteWidth = 79;
+constexpr std::string_view Ellipsis = "...";
 
 std::string Counted(std::uint64_t count, std::string_view what) {
   std::string text = std::to_string(count) + " " + std::string(what);
@@ -98,7 +101,16 @@ std::string CheckNote(std::string_view hostPath) {
   const CheckFinding& first = HexCheck.findings.front();
   std::string text = FindingLine(hostPath, first, DefectShown::AsError);
   text.pop_back();
-  // Short enough for the usual file to fit one row of the terminal.
-  return text + " (" + std::to_string(HexCheck.defects + HexCheck.warnings) + " in all; hex2kit --check " +
-         ShellWord(hostPath) + ")\n";
+  const std::string tail = " (" + std::to_string(HexCheck.defects + HexCheck.warnings) +
+                           " in all; hex2kit --check " + ShellWord(hostPath) + ")";
+  // One row of an 80-column terminal: a long message is cut after a word,
+  // never the name or the line number (--check shows it whole).
+  const std::size_t messageStart = text.size() - first.text.size();
+  if (text.size() + tail.size() > NoteWidth && NoteWidth > tail.size() + messageStart + Ellipsis.size()) {
+    const std::size_t room = NoteWidth - tail.size() - Ellipsis.size();
+    const std::size_t blank = text.rfind(' ', room);
+    text.resize(blank != std::string::npos && blank > messageStart ? blank : room);
+    text += Ellipsis;
+  }
+  return text + tail + "\n";
 }

@@ -19,5 +19,6 @@ std::string CheckSummary(std::string_view file);
 
 // One short line for after the screen run: the first finding as
 // `FILE:LINE: message`, how many there are in all, and the command that shows them
-// all; empty when the file is clean.
+// all, its message cut to keep the line within 79 columns; empty when the
+// file is clean.
 std::string CheckNote(std::string_view hostPath);

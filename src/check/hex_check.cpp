@@ -69,7 +69,8 @@ bool NoteFormDefect(std::string_view line) {
   } else if (line[0] != ':') {
     NoteDefect(StartMarkText(line));
   } else if (line.size() < ShortestRecord) {
-    NoteDefect("line too short to be a record (" + std::to_string(line.size()) + " characters)");
+    const char* characters = line.size() == 1 ? " character)" : " characters)";
+    NoteDefect("line too short to be a record (" + std::to_string(line.size()) + characters);
   } else {
     return false;
   }

@@ -100,8 +100,11 @@ void TakeRecordBeforeEnd(const Record& record) {
     case SegmentRecord:
     case LinearRecord:
       return TakeAddressRecord(record, converted);
-    default:
+    case SegmentStartRecord:
+    case LinearStartRecord:
       return TakeStartRecord(record, converted);
+    default:
+      return;  // refused by TakeSoundRecord
   }
 }
 }  // namespace

@@ -58,8 +58,9 @@ void FinishKitFile() {
 
 enum class FileOutcome : std::uint8_t { Converted, Failed, Interrupted };
 
-// Converts one FILE as the screen run does with the echo off; false when
-// the checks refuse it (--strict).
+// Converts one FILE as the screen run does with the echo off, and reports
+// what the checks found. Returns false when --strict refuses the file for
+// its defects; the KIT file is then still to be given up.
 bool ConvertFile(const FileJob& job) {
   StartRun(job);
   OpenJobFiles(job);

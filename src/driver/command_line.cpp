@@ -21,6 +21,8 @@ constexpr std::string_view UsageText =
     "       hex2kit FILE...      convert each Intel HEX FILE into a KIT file beside it\n"
     "       hex2kit -o KIT FILE  convert FILE into the file KIT (-o -: standard output)\n"
     "       hex2kit -            convert standard input, writing the KIT text to standard output\n"
+    "       hex2kit -c FILE...   check each FILE as an Intel HEX file proper (also --check)\n"
+    "       hex2kit --strict FILE...  convert, but not a FILE the checks find a defect in\n"
     "       hex2kit --send PORT [FILE]\n"
     "                            send FILE to a kit on the serial port PORT: a HEX FILE is converted\n"
     "                            first, a .KIT FILE goes as it is; no FILE: the screen, then the send\n"
@@ -32,7 +34,15 @@ constexpr std::string_view UsageText =
     "       hex2kit -h, --help   show this text\n"
     "       hex2kit --version    show the version\n"
     "The KIT file of FILE is FILE with its extension replaced by \".KIT\" (\".KIT\" added\n"
-    "when it has none), in FILE's own directory: prog.hex gives prog.KIT.\n";
+    "when it has none), in FILE's own directory: prog.hex gives prog.KIT.\n"
+    "The checks report each defect and warning as FILE:LINE: message on standard error, then\n"
+    "--check prints a summary line per FILE and exits with 1 when a FILE has a defect:\n"
+    "  $ hex2kit --check PROG.HEX\n"
+    "  PROG.HEX:2: checksum is C1, should be C0\n"
+    "  PROG.HEX:3: no end record (:00000001FF)\n"
+    "  PROG.HEX: 2 records of types 00, 23 data bytes at 2000-200F 2020-2026; 2 defects, 0 warnings\n"
+    "A conversion runs the same checks and shows their findings as warnings; the KIT bytes\n"
+    "and the exit status stay as they were. With --strict a defect fails the FILE (exit 1).\n";
 
 int UsageError(std::string_view problem) {
   PrintError(std::string("hex2kit: ").append(problem).append("\n"));

@@ -27,10 +27,9 @@ bool StandardErrorIsTerminal() {
   return true;
 }
 
-// One column less than the window: the console moves to the next line as
-// soon as the last column is written.
+// The columns of the console window (the line leaves the last one free).
 int StandardErrorWidth() {
   CONSOLE_SCREEN_BUFFER_INFO info{};
-  if (GetConsoleScreenBufferInfo(ErrorConsole(), &info) == 0) return UsualWidth - 1;
-  return info.srWindow.Right - info.srWindow.Left;
+  if (GetConsoleScreenBufferInfo(ErrorConsole(), &info) == 0) return UsualWidth;
+  return info.srWindow.Right - info.srWindow.Left + 1;
 }

@@ -169,7 +169,7 @@ STATUS=$?
 expect_nothing_left "ulimit -f"
 echo "ok: ulimit -f"
 
-printf "$FIRST_RECORD:00000001FF\r\n" >"$CASE_DIR/B.HEX"  # whole, so that no check warns
+printf "$FIRST_RECORD:00000001FF\r\n" >"$CASE_DIR/B.HEX"
 (cd "$CASE_DIR" && exec "$PROGRAM" B.HEX >/dev/full 2>err)
 STATUS=$?
 [ "$STATUS" = 1 ] && [ "$(cat "$CASE_DIR/err")" = "hex2kit: standard output: Disk full" ] ||

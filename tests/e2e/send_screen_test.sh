@@ -37,9 +37,7 @@ launch() {
 }
 
 launch "$port"
-# Rows below the frame for the checks' note of the generated file (its
-# address records), so that the frame stays where it was drawn.
-e2e_start 80 27
+e2e_start 80 25
 e2e_wait_for "PROG     "
 e2e_keys Enter
 e2e_wait_for "Do you want to see output on Screen (Y/N)="
@@ -58,8 +56,12 @@ screen=$(e2e_capture)
 expect_row() {
   [ "$(sed -n "$1p" <<<"$screen")" = "$2" ] || e2e_fail "row $1: |$(sed -n "$1p" <<<"$screen")|"
 }
-expect_row 13 "$(printf '║ %-67s║         ║' "SENT $total BYTES TO $port")"
-expect_row 23 "$(printf '║%-78s║' 'OUTPUT IS IN THE FILE PROG.KIT')"
+# The checks' note on the type 04 records of PROG.HEX, below the frame,
+# lifts the frame by one row.
+expect_row 12 "$(printf '║ %-67s║         ║' "SENT $total BYTES TO $port")"
+expect_row 22 "$(printf '║%-78s║' 'OUTPUT IS IN THE FILE PROG.KIT')"
+[[ "$(sed -n 24p <<<"$screen")" == "PROG.HEX:1: warning: extended address"*"; hex2kit --check PROG.HEX)"* ]] ||
+  e2e_fail "no note below the frame: |$(sed -n 24p <<<"$screen")|"
 wait $kit_pid || e2e_fail "the kit lost bytes or gave up"
 cmp -s "$E2E_WORK/received" "$E2E_WORK/expected.kit" || e2e_fail "the kit's bytes differ from PROG.KIT"
 cmp -s "$E2E_DIR/PROG.KIT" "$E2E_WORK/expected.kit" || e2e_fail "PROG.KIT differs"

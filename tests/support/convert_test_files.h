@@ -2,6 +2,7 @@
 // fixtures in tests/data, and an in-process command-line run.
 #pragma once
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -24,17 +25,28 @@ struct CommandOutcome {
 };
 
 // RunCommandLine as main would call it, with stdout and stderr captured.
+// Standard output goes to a file read back byte for byte: the capture of
+// GoogleTest reads it back as text, which on Windows drops each CR.
 inline CommandOutcome RunHex2kit(std::vector<std::string> arguments) {
   arguments.insert(arguments.begin(), "hex2kit");
   std::vector<char*> argv;
   for (std::string& argument : arguments) argv.push_back(argument.data());
   argv.push_back(nullptr);
   CommandOutcome outcome;
-  testing::internal::CaptureStdout();
+  const ScratchDirectory place;
+  const std::string outPath = place / "stdout.bin";
+  std::fflush(stdout);
+  const int savedOut = dup(STDOUT_FILENO);
+  const int capture = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  dup2(capture, STDOUT_FILENO);
+  close(capture);
   testing::internal::CaptureStderr();
   outcome.status = RunCommandLine(static_cast<int>(arguments.size()), argv.data());
   outcome.err = testing::internal::GetCapturedStderr();
-  outcome.out = testing::internal::GetCapturedStdout();
+  std::fflush(stdout);
+  dup2(savedOut, STDOUT_FILENO);
+  close(savedOut);
+  outcome.out = ReadTestFile(outPath);
   return outcome;
 }
 

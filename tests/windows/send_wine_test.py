@@ -2,7 +2,8 @@
 COM port (a link in the prefix's dosdevices), with the simulated kit of the
 send tests on the far side. Skipped (77) when wine64 or the exe is missing.
 A second open of a port is not refused under wine as it is on Windows, so
-a busy port has no test here.
+a busy port has no test here. Ctrl-C is typed in the console that wine
+gives the program in a terminal (tmux).
 Usage: send_wine_test.py path/to/hex2kit.exe"""
 
 import os
@@ -133,7 +134,7 @@ class WineSendTest(unittest.TestCase):
                 self.assertEqual(bytes(kit.received), data)
                 earliest = [early for early, _, chunk in kit.arrivals for _ in chunk]
                 latest = [late for _, late, chunk in kit.arrivals for _ in chunk]
-                # The longest each gap can have been: from when the byte
+                # The longest each gap can have been, from when the byte
                 # before it may have come to when the byte after it was read.
                 gaps = [(latest[index + 1] - earliest[index]) * 1000 for index in range(len(data) - 1)
                         if paused_after(data, index)]
@@ -185,6 +186,37 @@ class WineSendTest(unittest.TestCase):
         self.assertGreaterEqual(int(match.group(1)), kit.got())
         self.assertLess(int(match.group(1)), len(data))
         self.assertEqual(line_settings(kit), before)
+
+    def test_ctrl_c_in_the_console_and_the_progress_line(self):
+        if shutil.which("tmux") is None:
+            self.skipTest("needs tmux")
+        data = kit_text(4000)
+        path = self.kit_file(data)
+        kit = self.kit()
+        before = line_settings(kit)
+        kit.hold = True
+        status_file = os.path.join(self.directory, "status")
+        command = "cd %s && WINEPREFIX=%s WINEDEBUG=-all %s %s --send %s --flow xon %s; echo $? >%s; sleep 60" % (
+            self.directory, PREFIX, WINE, EXE, PORT, os.path.basename(path), status_file)
+        tmux = ["tmux", "-L", "windows-send"]
+        subprocess.run(tmux + ["kill-server"], stderr=subprocess.DEVNULL)
+        subprocess.run(tmux + ["new-session", "-d", "-s", "send", "-x", "100", "-y", "10", command], check=True)
+        try:
+            def pane():
+                return subprocess.run(tmux + ["capture-pane", "-p", "-t", "send"], capture_output=True,
+                                      text=True).stdout
+            kit.run(lambda k: k.got() > 0 and k.stopped and "bytes" in pane(), deadline=DEADLINE)
+            self.assertRegex(pane(), r"\d+/%d bytes \d+/4001 lines \[[#.]+\]" % len(data))
+            subprocess.run(tmux + ["send-keys", "-t", "send", "C-c"], check=True)
+            kit.run(lambda k: os.path.exists(status_file) and os.path.getsize(status_file) > 0, deadline=DEADLINE)
+            with open(status_file) as file:
+                self.assertEqual(file.read().strip(), "1")
+            match = re.search(r"hex2kit: %s: interrupted after (\d+) of %d bytes" % (PORT, len(data)), pane())
+            self.assertTrue(match, pane())
+            self.assertGreaterEqual(int(match.group(1)), kit.got())
+            self.assertEqual(line_settings(kit), before)
+        finally:
+            subprocess.run(tmux + ["kill-server"], stderr=subprocess.DEVNULL)
 
     def test_the_line_dropping_while_sending(self):
         data = kit_text(4000)
