@@ -18,23 +18,7 @@ echo "generating a HEX file of about $((size / 1024 / 1024)) MiB in $scratch"
 python3 "$here/make_hex.py" "$scratch/BIG.HEX" "$size"
 python3 "$here/make_hex.py" "$scratch/SMALL.HEX" $((size / 8))
 
-# Best of RUNS, in seconds; OUTPUT is removed before each run so that no
-# run pays for freeing the previous run's output.
-best_time() {
-  local runs=$1 output=$2 best="" start end seconds
-  shift 2
-  for _ in $(seq "$runs"); do
-    rm -f "$output"
-    start=$(date +%s%N)
-    "$@" >/dev/null 2>&1
-    end=$(date +%s%N)
-    seconds=$(awk -v ns=$((end - start)) 'BEGIN { printf "%.4f", ns / 1e9 }')
-    if [ -z "$best" ] || awk -v a="$seconds" -v b="$best" 'BEGIN { exit !(a < b) }'; then best=$seconds; fi
-  done
-  echo "$best"
-}
-
-peak_kib() { /usr/bin/time -f "%M" "$@" 2>&1 >/dev/null | tail -n 1; }
+source "$here/lib.sh"
 
 "$binary" --check "$scratch/BIG.HEX" >/dev/null 2>&1 || { echo "check_bench: the generated file has a defect" >&2; exit 1; }
 sync

@@ -13,22 +13,7 @@ trap 'rm -rf "$scratch"' EXIT
 echo "generating a HEX file of about $((size / 1024 / 1024)) MiB in $scratch"
 python3 "$here/make_hex.py" "$scratch/BIG.HEX" "$size"
 
-# Best of five, in seconds, each run writing a file that is not there yet
-# (removed before the clock starts), so that no run pays for freeing the
-# previous run's output. /usr/bin/time counts only hundredths, too coarse.
-best_time() {
-  local output=$1 best="" start end seconds
-  shift
-  for _ in 1 2 3 4 5; do
-    rm -f "$output"
-    start=$(date +%s%N)
-    "$@" >/dev/null 2>&1
-    end=$(date +%s%N)
-    seconds=$(awk -v ns=$((end - start)) 'BEGIN { printf "%.4f", ns / 1e9 }')
-    if [ -z "$best" ] || awk -v a="$seconds" -v b="$best" 'BEGIN { exit !(a < b) }'; then best=$seconds; fi
-  done
-  echo "$best"
-}
+source "$here/lib.sh"
 
 # Its type 04 records draw warnings from the checks, shown only on a failure.
 if ! "$binary" "$scratch/BIG.HEX" >/dev/null 2>"$scratch/errors"; then
@@ -36,15 +21,15 @@ if ! "$binary" "$scratch/BIG.HEX" >/dev/null 2>"$scratch/errors"; then
   exit 1
 fi
 sync
-copy=$(best_time "$scratch/COPY.HEX" cp "$scratch/BIG.HEX" "$scratch/COPY.HEX")
+copy=$(best_time 5 "$scratch/COPY.HEX" cp "$scratch/BIG.HEX" "$scratch/COPY.HEX")
 # cp (and cat) may copy inside the kernel; dd reads and writes every byte
 # through user space, as the conversion does.
-stream=$(best_time "$scratch/DD.HEX" dd if="$scratch/BIG.HEX" of="$scratch/DD.HEX" bs=64k status=none)
-convert=$(best_time "$scratch/BIG.KIT" "$binary" "$scratch/BIG.HEX")
-peak_kib=$(/usr/bin/time -f "%M" "$binary" "$scratch/BIG.HEX" 2>&1 >/dev/null | tail -n 1)
+stream=$(best_time 5 "$scratch/DD.HEX" dd if="$scratch/BIG.HEX" of="$scratch/DD.HEX" bs=64k status=none)
+convert=$(best_time 5 "$scratch/BIG.KIT" "$binary" "$scratch/BIG.HEX")
+big_peak_kib=$(peak_kib "$binary" "$scratch/BIG.HEX")
 # The peak does not grow with the file: an eighth of it needs as much.
 python3 "$here/make_hex.py" "$scratch/SMALL.HEX" $((size / 8))
-small_peak_kib=$(/usr/bin/time -f "%M" "$binary" "$scratch/SMALL.HEX" 2>&1 >/dev/null | tail -n 1)
+small_peak_kib=$(peak_kib "$binary" "$scratch/SMALL.HEX")
 
 hex_bytes=$(stat -c %s "$scratch/BIG.HEX")
 kit_bytes=$(stat -c %s "$scratch/BIG.KIT")
@@ -52,7 +37,7 @@ copy_seconds=$copy
 stream_seconds=$stream
 convert_seconds=$convert
 
-awk -v hex="$hex_bytes" -v kit="$kit_bytes" -v cs="$copy_seconds" -v ss="$stream_seconds" -v vs="$convert_seconds" -v rss="$peak_kib" -v small="$small_peak_kib" '
+awk -v hex="$hex_bytes" -v kit="$kit_bytes" -v cs="$copy_seconds" -v ss="$stream_seconds" -v vs="$convert_seconds" -v rss="$big_peak_kib" -v small="$small_peak_kib" '
 function verdict(ok) { return ok ? "ok" : "MISSED" }
 BEGIN {
   ratio = cs > 0 ? vs / cs : 0
