@@ -1,0 +1,185 @@
+"""The cases of hex2kit --send that hold wherever the program runs, with the
+simulated kit of sim_kit on the far side of a pseudo-terminal pair. A test
+class takes SendCases beside unittest.TestCase and gives what differs:
+
+  program()            the command that starts hex2kit
+  port_name(kit)       what the kit's port is called on the command line
+  file_argument(path)  how a file in self.directory is named to the program
+  line_settings(kit)   what of the port's settings must be found again
+  port_problems(kit)   (arguments, message) for ports that cannot be used
+  deadline, in_flight, stop_signals, stop_within  (below)
+"""
+
+import os
+import re
+import shutil
+import signal
+import subprocess
+import tempfile
+import time
+
+from sim_kit import Kit, kit_text
+
+
+class SendCases:
+    deadline = 20  # s for a run of the program
+    in_flight = 0.05  # s the bytes on their way take to come in after the kit stopped the line
+    stop_signals = (signal.SIGINT, signal.SIGTERM, signal.SIGHUP)
+    stop_within = 1.0  # s from the signal to the end of the program
+
+    def setUp(self):
+        self.directory = tempfile.mkdtemp(prefix="hex2kit-send-")
+        os.chmod(self.directory, 0o755)
+        self.kits = []
+
+    def tearDown(self):
+        for kit in self.kits:
+            kit.close()
+        shutil.rmtree(self.directory, ignore_errors=True)
+
+    def kit(self, **settings):
+        kit = Kit(**settings)
+        self.kits.append(kit)
+        return kit
+
+    def kit_file(self, data, name="PROG.KIT"):
+        path = os.path.join(self.directory, name)
+        with open(path, "wb") as file:
+            file.write(data)
+        os.chmod(path, 0o644)
+        return path
+
+    def start(self, *arguments, **options):
+        streams = {"stdout": subprocess.PIPE, "stderr": subprocess.PIPE, "cwd": self.directory}
+        streams.update(options)
+        return subprocess.Popen(self.program() + list(arguments), **streams)
+
+    def finish(self, process):
+        out, err = process.communicate(timeout=self.deadline)
+        return process.returncode, out.decode(), (err or b"").decode()
+
+    def send_and_take(self, kit, path, *options):
+        process = self.start("--send", self.port_name(kit), *options, self.file_argument(path))
+        kit.run_until_done(process, deadline=self.deadline)
+        return self.finish(process)
+
+    def expect_port_as_found(self, kit, before):
+        self.assertEqual(self.line_settings(kit), before)
+        self.assertFalse(kit.exclusive(), "the port was left exclusive")
+
+    # A kit that stops the line after the first bytes and never starts it again.
+    def start_held(self, kit, path, **popen):
+        kit.hold = True
+        process = self.start("--send", self.port_name(kit), "--flow", "xon", self.file_argument(path), **popen)
+        kit.run(lambda k: k.got() > 0 and k.stopped, deadline=self.deadline)
+        kit.run(lambda k: time.sleep(self.in_flight) or True)  # what was in flight comes in
+        return process
+
+    def test_xon_flow_control_loses_no_byte_and_the_port_is_put_back(self):
+        data = kit_text(6000)
+        path = self.kit_file(data)
+        kit = self.kit()
+        before = self.line_settings(kit)
+        status, out, err = self.send_and_take(kit, path, "--flow", "xon")
+        self.assertEqual((status, err), (0, ""))
+        self.assertEqual(out, "SENT %d BYTES TO %s\n" % (len(data), self.port_name(kit)))
+        self.assertGreaterEqual(kit.most_buffered, kit.capacity * 3 // 4, "the kit never had to stop the line")
+        self.assertEqual(kit.lost, 0)
+        self.assertEqual(bytes(kit.received), data)
+        self.expect_port_as_found(kit, before)
+
+    def test_the_same_kit_loses_bytes_without_flow_control(self):
+        path = self.kit_file(kit_text(6000))
+        kit = self.kit()
+        status, _, _ = self.send_and_take(kit, path)
+        self.assertEqual(status, 0)
+        self.assertGreater(kit.lost, 0)
+
+    def test_pacing_leaves_at_least_the_delay_after_each_line_or_byte(self):
+        cases = [("--line-delay", 30, kit_text(6, 4), lambda data, index: data[index] == 0x0A),
+                 ("--char-delay", 10, kit_text(1, 2), lambda data, index: True)]
+        for option, delay, data, paused_after in cases:
+            with self.subTest(option=option):
+                path = self.kit_file(data)
+                kit = self.kit(wire_rate=1e12, process_rate=1e12, flow=False)
+                status, _, err = self.send_and_take(kit, path, option, str(delay))
+                self.assertEqual((status, err), (0, ""))
+                self.assertEqual(bytes(kit.received), data)
+                earliest = [early for early, _, chunk in kit.arrivals for _ in chunk]
+                latest = [late for _, late, chunk in kit.arrivals for _ in chunk]
+                # The longest each gap can have been, from when the byte
+                # before it may have come to when the byte after it was read:
+                # a pause shorter than the delay shows here whenever the kit
+                # looked at the line in time, and a late look only lengthens it.
+                gaps = [(latest[index + 1] - earliest[index]) * 1000 for index in range(len(data) - 1)
+                        if paused_after(data, index)]
+                self.assertTrue(gaps)
+                self.assertGreaterEqual(min(gaps), delay, "gaps in ms: %s" % gaps)
+                self.assertGreaterEqual((latest[-1] - earliest[0]) * 1000, delay * len(gaps), "gaps in ms: %s" % gaps)
+
+    def test_hex_file_is_converted_then_sent(self):
+        written = b"$\r\n0000: 02 00 0C\r\n000C: 75 90 55 80 FE$"
+        cases = [(b"\n", []), (b"\r\n", ["--baud", "115200", "--frame", "8N2"])]
+        for ending, options in cases:
+            with self.subTest(ending=ending, options=options):
+                records = (b":0300000002000CEF", b":05000C0075905580FE17", b":00000001FF", b"")
+                path = self.kit_file(ending.join(records), "blink.hex")
+                kit = self.kit()
+                status, out, err = self.send_and_take(kit, path, *options)
+                with open(os.path.join(self.directory, "blink.KIT"), "rb") as file:
+                    self.assertEqual(file.read(), written)
+                self.assertEqual((status, err), (0, ""))
+                kit_path = os.path.join(os.path.dirname(self.file_argument(path)), "blink.KIT")
+                self.assertEqual(out, "OUTPUT IS IN THE FILE %s\nSENT %d BYTES TO %s\n"
+                                 % (kit_path, len(written), self.port_name(kit)))
+                self.assertEqual(bytes(kit.received), written)
+
+    def test_port_problems_each_have_their_line(self):
+        path = self.kit_file(kit_text(2))
+        kit = self.kit()
+        cases = self.port_problems(kit)
+        before = self.line_settings(kit)
+        for arguments, message in cases:
+            with self.subTest(arguments=arguments):
+                status, out, err = self.finish(self.start("--send", *arguments, self.file_argument(path)))
+                self.assertEqual((status, out, err), (1, "", "hex2kit: %s\n" % message))
+                self.expect_port_as_found(kit, before)
+        self.assertEqual(kit.got(), 0)
+
+    def test_the_line_dropping_while_sending(self):
+        data = kit_text(4000)
+        path = self.kit_file(data)
+        kit = self.kit()
+        process = self.start_held(kit, path)
+        kit.hang_up()
+        status, out, err = self.finish(process)
+        self.assertEqual((status, out), (1, ""))
+        message = r"hex2kit: %s: the line was lost after (\d+) of (\d+) bytes \(.+\)\n"
+        match = re.fullmatch(message % re.escape(self.port_name(kit)), err)
+        self.assertTrue(match, err)
+        self.assertEqual(int(match.group(2)), len(data))
+        self.assertGreaterEqual(int(match.group(1)), kit.got())
+
+    def test_signals_stop_at_once_and_put_the_port_back(self):
+        data = kit_text(4000)
+        path = self.kit_file(data)
+        for stop in self.stop_signals:
+            with self.subTest(signal=stop.name):
+                kit = self.kit()
+                before = self.line_settings(kit)
+                process = self.start_held(kit, path)
+                stopped_at = time.monotonic()
+                process.send_signal(stop)
+                status, out, err = self.finish(process)
+                self.assertLess(time.monotonic() - stopped_at, self.stop_within)
+                self.expect_interrupted(kit, data, status, out, err)
+                self.expect_port_as_found(kit, before)
+
+    def expect_interrupted(self, kit, data, status, out, err):
+        self.assertEqual((status, out), (1, ""))
+        message = r"hex2kit: %s: interrupted after (\d+) of (\d+) bytes\n"
+        match = re.fullmatch(message % re.escape(self.port_name(kit)), err)
+        self.assertTrue(match, err)
+        self.assertEqual(int(match.group(2)), len(data))
+        self.assertGreaterEqual(int(match.group(1)), kit.got())
+        self.assertLess(int(match.group(1)), len(data))
