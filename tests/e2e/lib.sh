@@ -191,6 +191,18 @@ e2e_answer_key_wait() {
   e2e_wait_end
 }
 
+# Picks NAME in the picker (its column 9 wide) with Enter.
+e2e_pick() {
+  e2e_wait_for "$(printf '%-9s' "$1")"
+  e2e_keys Enter
+}
+
+# Answers the echo question with ANSWER (Y or N).
+e2e_answer_echo() {
+  e2e_wait_for "Do you want to see output on Screen (Y/N)="
+  e2e_keys "$1"
+}
+
 e2e_status() { cat "$E2E_RUN/status"; }
 
 e2e_expect_status() {
@@ -219,8 +231,29 @@ e2e_expect_terminal_restored() {
     e2e_fail "terminal settings changed: $(cat "$E2E_RUN/stty.before") -> $(cat "$E2E_RUN/stty.after")"
 }
 
+# Waits for the end; fails unless hex2kit ended with STATUS and left the
+# terminal's settings as it found them.
+e2e_expect_end() {
+  e2e_wait_end
+  e2e_expect_status "$1"
+  e2e_expect_terminal_restored
+}
+
+# After a run on A.HEX that was broken off: the older A.KIT (made by
+# e2e_directory "A.KIT=OLD") unchanged and nothing left beside it.
+e2e_expect_older_kit_kept() {
+  [ "$(cat "$E2E_DIR/A.KIT")" = OLD ] || e2e_fail "the older A.KIT changed"
+  local left
+  left=$(cd "$E2E_DIR" && ls -A | grep -vxE 'A\.HEX|A\.KIT|DFL\.TMP|\.e2e')
+  [ -z "$left" ] || e2e_fail "left behind: $left"
+}
+
 # The cursor as "SHOWN ROW COLUMN": 1 or 0, then row and column from 0.
 e2e_cursor_state() { e2e_tmux display-message -p -t e2e '#{cursor_flag} #{cursor_y} #{cursor_x}'; }
+
+e2e_expect_cursor_shown() {
+  [ "$(e2e_tmux display-message -p -t e2e '#{cursor_flag}')" = 1 ] || e2e_fail "the cursor is hidden"
+}
 
 # Polls until the cursor state matches the pattern STATE ("1 12 48": shown
 # on row 13, column 49; "0 *": hidden).

@@ -8,13 +8,9 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib.sh" "$1"
 e2e_directory 'prog.hex=:0300000002000CEE\r\n:020000040800F2\r\n:00000001FF\r\n'
 printf '$\r\n0000: 02 00 0C\r\n0000: 08 00$' >"$E2E_WORK/expected.kit"
 e2e_start 80 25
-e2e_wait_for "PROG     "
-e2e_keys Enter
-e2e_wait_for "Do you want to see output on Screen (Y/N)="
-e2e_keys n
-e2e_wait_end
-e2e_expect_status 0
-e2e_expect_terminal_restored
+e2e_pick PROG
+e2e_answer_echo n
+e2e_expect_end 0
 cmp -s "$E2E_DIR/PROG.KIT" "$E2E_WORK/expected.kit" || e2e_fail "PROG.KIT differs: $(od -c "$E2E_DIR/PROG.KIT")"
 note='prog.hex:1: checksum is EE, should be EF (2 in all; hex2kit --check prog.hex)'
 e2e_capture >"$E2E_RUN/screen"
@@ -26,10 +22,8 @@ sed "s/ *$//" "$E2E_RUN/screen" | grep -qxF -- "$note" || e2e_fail "no note belo
 
 e2e_directory 'CLEAN.HEX=:0300000002000CEF\r\n:00000001FF\r\n'
 e2e_start 80 25
-e2e_wait_for "CLEAN    "
-e2e_keys Enter
-e2e_wait_for "Do you want to see output on Screen (Y/N)="
-e2e_keys y
+e2e_pick CLEAN
+e2e_answer_echo y
 e2e_wait_end
 e2e_expect_status 0
 e2e_capture >"$E2E_RUN/screen"

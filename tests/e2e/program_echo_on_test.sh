@@ -6,14 +6,9 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib.sh" "$1"
 e2e_directory
 e2e_add_worked_example A.HEX
 e2e_start 80 25
-e2e_wait_for "A        "
-e2e_keys Enter
-e2e_wait_for "Do you want to see output on Screen (Y/N)="
-e2e_keys Y
-e2e_wait_end
-
-e2e_expect_status 0
-e2e_expect_terminal_restored
+e2e_pick A
+e2e_answer_echo Y
+e2e_expect_end 0
 e2e_expect_worked_kit A.KIT
 [ ! -e "$E2E_DIR/DFL.TMP" ] || e2e_fail "DFL.TMP left behind"
 e2e_expect_row 19 "$(e2e_work_row ' $')"

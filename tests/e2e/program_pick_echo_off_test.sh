@@ -8,12 +8,8 @@ e2e_add_worked_example B.HEX
 e2e_start 80 25
 e2e_wait_for "B        "
 e2e_keys Down Enter
-e2e_wait_for "Do you want to see output on Screen (Y/N)="
-e2e_keys n
-e2e_wait_end
-
-e2e_expect_status 0
-e2e_expect_terminal_restored
+e2e_answer_echo n
+e2e_expect_end 0
 e2e_expect_worked_kit B.KIT
 [ ! -e "$E2E_DIR/A.KIT" ] || e2e_fail "A.KIT was written"
 [ ! -e "$E2E_DIR/DFL.TMP" ] || e2e_fail "DFL.TMP left behind"

@@ -29,18 +29,9 @@ start_conversion() {
   e2e_directory "A.KIT=OLD"
   make_input "$1"
   e2e_start 80 25
-  e2e_wait_for "A        "
-  e2e_keys Enter
-  e2e_wait_for "(Y/N)="
-  e2e_keys N
+  e2e_pick A
+  e2e_answer_echo N
   e2e_wait_for "Please wait I am doing conversion..."
-}
-
-expect_nothing_left() {
-  [ "$(cat "$E2E_DIR/A.KIT")" = OLD ] || e2e_fail "the older A.KIT changed"
-  local left
-  left=$(cd "$E2E_DIR" && ls -A | grep -vxE 'A\.HEX|A\.KIT|DFL\.TMP|\.e2e')
-  [ -z "$left" ] || e2e_fail "left behind: $left"
 }
 
 ended_by() {
@@ -61,11 +52,9 @@ ended_by() {
     e2e_wait_for "*Break*"
     e2e_wait_for "Hit any key to return to system"
   fi
-  e2e_wait_end
-  e2e_expect_status $status
-  e2e_expect_terminal_restored
-  [ "$(e2e_tmux display-message -p -t e2e '#{cursor_flag}')" = 1 ] || e2e_fail "the cursor is hidden"
-  expect_nothing_left
+  e2e_expect_end $status
+  e2e_expect_cursor_shown
+  e2e_expect_older_kit_kept
   if [ -n "$WRITER" ]; then kill "$WRITER" 2>/dev/null; wait "$WRITER" 2>/dev/null; WRITER=""; fi
 }
 

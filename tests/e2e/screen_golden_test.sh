@@ -29,10 +29,8 @@ echo_off() {
 echo_on() {
   e2e_directory "A.HEX=$SAMPLE_HEX"
   e2e_start 80 25
-  e2e_wait_for "A        "
-  e2e_keys Enter
-  e2e_wait_for "(Y/N)="
-  e2e_keys Y
+  e2e_pick A
+  e2e_answer_echo Y
   e2e_wait_end
   e2e_expect_status 0
   e2e_wait_golden final_echo_on
@@ -65,17 +63,13 @@ run_time_stop() {
 break_at_question() {
   e2e_directory "A.HEX=$SAMPLE_HEX" 'A.KIT=OLD'
   e2e_start 80 25
-  e2e_wait_for "A        "
-  e2e_keys Enter
+  e2e_pick A
   e2e_wait_for "(Y/N)="
   e2e_keys C-c
   e2e_wait_golden break_at_question
   e2e_answer_key_wait
   e2e_expect_status 1
-  [ "$(cat "$E2E_DIR/A.KIT")" = OLD ] || e2e_fail "the older A.KIT changed"
-  local left
-  left=$(cd "$E2E_DIR" && ls -A | grep -vxE 'A\.HEX|A\.KIT|DFL\.TMP|\.e2e')
-  [ -z "$left" ] || e2e_fail "left behind: $left"
+  e2e_expect_older_kit_kept
 }
 
 for way in echo_off echo_on typed_name_refused run_time_stop break_at_question; do

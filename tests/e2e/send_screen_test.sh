@@ -29,19 +29,18 @@ kit_pid=
 trap '[ -z "$kit_pid" ] || kill $kit_pid 2>/dev/null; e2e_cleanup' EXIT
 start_kit
 
-# hex2kit --send PORT --flow xon, started as the harness starts hex2kit.
-launch() {
+# hex2kit --send PORT --flow xon, started as the harness starts hex2kit,
+# PROG picked and the echo off.
+send_prog() {
   printf '#!/bin/sh\nexec "%s" --send "%s" --flow xon\n' "$real_program" "$1" >"$E2E_WORK/launch"
   chmod +x "$E2E_WORK/launch"
   E2E_PROGRAM="$E2E_WORK/launch"
+  e2e_start 80 25
+  e2e_pick PROG
+  e2e_answer_echo N
 }
 
-launch "$port"
-e2e_start 80 25
-e2e_wait_for "PROG     "
-e2e_keys Enter
-e2e_wait_for "Do you want to see output on Screen (Y/N)="
-e2e_keys N
+send_prog "$port"
 e2e_wait_for "OUTPUT IS IN THE FILE PROG.KIT"
 e2e_wait_for "SENDING TO $port"
 row13=$(e2e_capture | sed -n 13p)
@@ -49,9 +48,7 @@ row13=$(e2e_capture | sed -n 13p)
 [ "${BASH_REMATCH[1]}" -gt 0 ] && [ "${BASH_REMATCH[1]}" -lt "$total" ] || e2e_fail "bytes sent while held: ${BASH_REMATCH[1]}"
 touch "$E2E_WORK/release"
 e2e_wait_for "SENT $total BYTES TO $port"
-e2e_wait_end
-e2e_expect_status 0
-e2e_expect_terminal_restored
+e2e_expect_end 0
 screen=$(e2e_capture)
 expect_row() {
   [ "$(sed -n "$1p" <<<"$screen")" = "$2" ] || e2e_fail "row $1: |$(sed -n "$1p" <<<"$screen")|"
@@ -69,34 +66,20 @@ cmp -s "$E2E_DIR/PROG.KIT" "$E2E_WORK/expected.kit" || e2e_fail "PROG.KIT differ
 
 # A port that is not there: the run-time stop after the completion line.
 rm -rf "$E2E_DIR/PROG.KIT" "$E2E_DIR/.e2e"
-launch /dev/hex2kit-no-such-port
-e2e_start 80 25
-e2e_wait_for "PROG     "
-e2e_keys Enter
-e2e_wait_for "Do you want to see output on Screen (Y/N)="
-e2e_keys N
+send_prog /dev/hex2kit-no-such-port
 e2e_wait_for "Device unavailable in module TRALUP   at address 1F4B:4001"
-e2e_wait_end
-e2e_expect_status 1
-e2e_expect_terminal_restored
+e2e_expect_end 1
 cmp -s "$E2E_DIR/PROG.KIT" "$E2E_WORK/expected.kit" || e2e_fail "the complete KIT file was not kept"
 
 # Ctrl-C while the kit holds the line: the break, the port as it was found.
 rm -rf "$E2E_DIR/.e2e"
 start_kit
 stty -a -F "$port" >"$E2E_WORK/port.before"
-launch "$port"
-e2e_start 80 25
-e2e_wait_for "PROG     "
-e2e_keys Enter
-e2e_wait_for "Do you want to see output on Screen (Y/N)="
-e2e_keys N
+send_prog "$port"
 e2e_wait_for "SENDING TO $port"
 e2e_keys C-c
 e2e_wait_for "*Break*"
-e2e_wait_end
-e2e_expect_status 1
-e2e_expect_terminal_restored
+e2e_expect_end 1
 stty -a -F "$port" >"$E2E_WORK/port.after"
 cmp -s "$E2E_WORK/port.before" "$E2E_WORK/port.after" || e2e_fail "the port's settings changed"
 cmp -s "$E2E_DIR/PROG.KIT" "$E2E_WORK/expected.kit" || e2e_fail "the complete KIT file was not kept"

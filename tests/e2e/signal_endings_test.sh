@@ -41,16 +41,14 @@ in_conversion() {
   mkfifo "$E2E_DIR/A.HEX"
   (cat "$PART" && exec cat /dev/zero) >"$E2E_DIR/A.HEX" 2>/dev/null &
   e2e_start 80 25
-  e2e_wait_for "A        "
-  e2e_keys Enter
-  e2e_wait_for "(Y/N)="
-  e2e_keys N
+  e2e_pick A
+  e2e_answer_echo N
   e2e_wait_for "Please wait I am doing conversion..."
   wait_written "$(e2e_pid)" $((2 * 1024 * 1024))
 }
 
 one_ending() {
-  local place=$1 signal=$2 status left
+  local place=$1 signal=$2 status
   $place
   kill "-$signal" "$(e2e_pid)"
   if [ "$signal" = INT ]; then
@@ -59,13 +57,9 @@ one_ending() {
   else
     status=$((128 + $(kill -l "$signal")))
   fi
-  e2e_wait_end
-  e2e_expect_status $status
-  e2e_expect_terminal_restored
-  [ "$(e2e_tmux display-message -p -t e2e '#{cursor_flag}')" = 1 ] || e2e_fail "the cursor is hidden"
-  [ "$(cat "$E2E_DIR/A.KIT")" = OLD ] || e2e_fail "the older A.KIT changed"
-  left=$(cd "$E2E_DIR" && ls -A | grep -vxE 'A\.HEX|A\.KIT|DFL\.TMP|\.e2e')
-  [ -z "$left" ] || e2e_fail "left behind: $left"
+  e2e_expect_end $status
+  e2e_expect_cursor_shown
+  e2e_expect_older_kit_kept
   echo "ok: SIG$signal $place"
 }
 

@@ -67,10 +67,7 @@ killed_while_writing() {
   kill "-$1" "$(e2e_pid)"
   e2e_wait_end
   e2e_expect_status "$2"
-  [ "$(cat "$E2E_DIR/A.KIT")" = OLD ] || e2e_fail "the older A.KIT changed"
-  local left
-  left=$(cd "$E2E_DIR" && ls -A | grep -vxE 'A\.HEX|A\.KIT|DFL\.TMP|\.e2e')
-  [ -z "$left" ] || e2e_fail "left behind: $left"
+  e2e_expect_older_kit_kept
 }
 
 for way in normal_end run_time_stop typed_break signal_break "killed_by TERM 143" "killed_by HUP 129" \

@@ -29,11 +29,8 @@ until [ "$(e2e_capture)" = "$expected" ]; do
   sleep 0.05
 done
 e2e_keys Enter
-e2e_wait_for "Do you want to see output on Screen (Y/N)="
-e2e_keys Y
-e2e_wait_end
-e2e_expect_status 0
-e2e_expect_terminal_restored
+e2e_answer_echo Y
+e2e_expect_end 0
 cmp -s "$E2E_DIR/A.KIT" "$E2E_WORK/expected.kit" || e2e_fail "A.KIT differs: $(od -c "$E2E_DIR/A.KIT")"
 # Rows 2-24 of the last screen on rows 1-23, the cursor on row 24 below them.
 expected=$(sed -n '2,24p' "$golden/final_echo_on.screen" | sed 's/ *$//')
@@ -44,10 +41,8 @@ expected=$(sed -n '2,24p' "$golden/final_echo_on.screen" | sed 's/ *$//')
 # On 25 rows nothing moves: the prompt comes on row 25.
 e2e_directory 'A.HEX=:00000001FF\r\n'
 e2e_start 80 25
-e2e_wait_for "A        "
-e2e_keys Enter
-e2e_wait_for "(Y/N)="
-e2e_keys N
+e2e_pick A
+e2e_answer_echo N
 e2e_wait_end
 e2e_capture | head -n 1 | grep -qF "╔" || e2e_fail "the frame moved on 25 rows"
 [ "$(e2e_cursor)" = "24,0" ] || e2e_fail "cursor at $(e2e_cursor) (0-based), not at row 25, column 1"

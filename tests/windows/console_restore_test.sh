@@ -21,10 +21,8 @@ expect_put_back() {
 normal_end() {
   e2e_directory 'A.HEX=:00000001FF\r\n'
   e2e_start 80 25
-  e2e_wait_for "A        "
-  e2e_keys Enter
-  e2e_wait_for "(Y/N)="
-  e2e_keys N
+  e2e_pick A
+  e2e_answer_echo N
   expect_put_back 0
 }
 
@@ -41,8 +39,7 @@ run_time_stop() {
 break_at_question() {
   e2e_directory 'A.HEX=:00000001FF\r\n'
   e2e_start 80 25
-  e2e_wait_for "A        "
-  e2e_keys Enter
+  e2e_pick A
   e2e_wait_for "(Y/N)="
   e2e_keys C-c
   e2e_answer_key_wait
