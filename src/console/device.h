@@ -24,7 +24,7 @@ enum class KeyWait : std::uint8_t { NoWait, Wait };
 enum class ShowWhen : std::uint8_t { WhenDue, Now };
 
 // Takes over the host console for the screen; ends the run with a message
-// when it cannot (a terminal smaller than 80 x 25).
+// when it cannot (a terminal or console smaller than 80 x 24).
 void OpenConsoleDevice();
 // Puts the host console back as it was found. Safe to call more than once.
 void CloseConsoleDevice();
