@@ -152,13 +152,7 @@ class SendCases:
         kit = self.kit()
         process = self.start_held(kit, path)
         kit.hang_up()
-        status, out, err = self.finish(process)
-        self.assertEqual((status, out), (1, ""))
-        message = r"hex2kit: %s: the line was lost after (\d+) of (\d+) bytes \(.+\)\n"
-        match = re.fullmatch(message % re.escape(self.port_name(kit)), err)
-        self.assertTrue(match, err)
-        self.assertEqual(int(match.group(2)), len(data))
-        self.assertGreaterEqual(int(match.group(1)), kit.got())
+        self.expect_stopped_part_way(kit, data, self.finish(process), r"the line was lost after %s \(.+\)")
 
     def test_signals_stop_at_once_and_put_the_port_back(self):
         data = kit_text(4000)
@@ -170,15 +164,18 @@ class SendCases:
                 process = self.start_held(kit, path)
                 stopped_at = time.monotonic()
                 process.send_signal(stop)
-                status, out, err = self.finish(process)
+                result = self.finish(process)
                 self.assertLess(time.monotonic() - stopped_at, self.stop_within)
-                self.expect_interrupted(kit, data, status, out, err)
+                self.expect_stopped_part_way(kit, data, result, "interrupted after %s")
                 self.expect_port_as_found(kit, before)
 
-    def expect_interrupted(self, kit, data, status, out, err):
+    # Exit status 1 and the one line of MESSAGE (a pattern, with %s where
+    # "N of ALL bytes" stands), N at least what reached the kit and short of ALL.
+    def expect_stopped_part_way(self, kit, data, result, message):
+        status, out, err = result
         self.assertEqual((status, out), (1, ""))
-        message = r"hex2kit: %s: interrupted after (\d+) of (\d+) bytes\n"
-        match = re.fullmatch(message % re.escape(self.port_name(kit)), err)
+        pattern = r"hex2kit: %s: %s\n" % (re.escape(self.port_name(kit)), message % r"(\d+) of (\d+) bytes")
+        match = re.fullmatch(pattern, err)
         self.assertTrue(match, err)
         self.assertEqual(int(match.group(2)), len(data))
         self.assertGreaterEqual(int(match.group(1)), kit.got())
