@@ -96,12 +96,13 @@ class AliasedNames : public FileTestDirectory {
  protected:
   void SetUp() override {
     FileTestDirectory::SetUp();
-    if (HostHasWindowsNames) GTEST_SKIP() << NoCaseTwinsHere;  // PROG.HEX and prog.hex
-    for (const char* name : {"avr-blink328.hex", "avr-blink328-eeprom.hex", "PROG.HEX", "prog.hex",
-                             "firmware-v1.2.hex", "plain.hex", "sub/avr-blink328.hex"}) {
+    for (const char* name : {"avr-blink328.hex", "avr-blink328-eeprom.hex", "PROG.HEX", "firmware-v1.2.hex",
+                             "plain.hex", "sub/avr-blink328.hex"}) {
       if (std::string_view(name).starts_with("sub/")) MakeDirectory("sub");
       WriteTestFile(name, name);
     }
+    // A case twin, where the host's names can hold one.
+    if (!HostHasWindowsNames) WriteTestFile("prog.hex", "prog.hex");
   }
 };
 

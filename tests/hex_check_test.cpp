@@ -65,17 +65,13 @@ const Finding Findings[] = {
     {"line too short", Data + ":1\n" + End, "2: line too short to be a record (2 characters)", 1},
     {"colon alone", ":\n" + End, "1: line too short to be a record (1 character)", 1},
     {"extended segment address", Record("02000002", "1000") + End,
-     "1: warning: extended address record (type 02) becomes a KIT line at address 0000, not an address "
-     "change",
-     0},
+     "1: warning: type 02 address record becomes KIT data at 0000, not an address change", 0},
     {"extended linear address", ":020000040800F2\n" + End,
-     "1: warning: extended address record (type 04) becomes a KIT line at address 0000, not an address "
-     "change",
-     0},
+     "1: warning: type 04 address record becomes KIT data at 0000, not an address change", 0},
     {"segment start address", Record("04000003", "00001234") + End,
-     "1: warning: start address record (type 03) becomes a KIT line at address 0000", 0},
+     "1: warning: type 03 start address record becomes KIT data at 0000", 0},
     {"linear start address", Record("04000005", "00030000") + End,
-     "1: warning: start address record (type 05) becomes a KIT line at address 0000", 0},
+     "1: warning: type 05 start address record becomes KIT data at 0000", 0},
     {"data past FFFF", Record("02FFFF00", "0102") + End,
      "1: warning: data runs past address FFFF of its segment", 0},
     {"byte count in lower case", ":0a00000000010203040506070809C9\n" + End,
@@ -191,16 +187,15 @@ TEST_F(HexCheck, NoteAfterTheScreenRunFitsOneRow) {
   const std::string longPath = "a-directory-whose-name-alone-takes-up-most-of-a-row/PROG.HEX";
   const NoteCase cases[] = {
       {"short: whole", ":0300000002000CEE\n" + End, "PROG.HEX",
-       "PROG.HEX:1: checksum is EE, should be EF (1 in all; hex2kit --check PROG.HEX)\n"},
+       "1 defect; line 1: checksum is EE, should be EF (hex2kit --check PROG.HEX)\n"},
       {"long: the message cut", linear + linear + End, "PROG.HEX",
-       "PROG.HEX:1: warning: extended address... (2 in all; hex2kit --check PROG.HEX)\n"},
+       "2 warnings; line 1: type 04 address record... (hex2kit --check PROG.HEX)\n"},
       {"a name that leaves no room: whole", linear + End, longPath,
-       longPath +
-           ":1: warning: extended address record (type 04) becomes a KIT line at address 0000, not an "
-           "address change (1 in all; hex2kit --check " +
+       "1 warning; line 1: type 04 address record becomes KIT data at 0000, not an address change "
+       "(hex2kit --check " +
            longPath + ")\n"},
       {"cut after a word", ":0300000002000CEF0\n" + End, "PROG.HEX",
-       "PROG.HEX:1: byte count 03 needs a line... (1 in all; hex2kit --check PROG.HEX)\n"},
+       "1 defect; line 1: byte count 03 needs a line of... (hex2kit --check PROG.HEX)\n"},
       {"clean: none", Data + End, "PROG.HEX", ""},
   };
   for (const NoteCase& note : cases) {
@@ -258,8 +253,7 @@ TEST_F(HexCheck, StrictRefusesAFileWithADefect) {
   EXPECT_EQ(outcome.out, "");
   EXPECT_EQ(outcome.err,
             Path("T.HEX") +
-                ":1: warning: extended address record (type 04) becomes a KIT line at address 0000, "
-                "not an address change\n" +
+                ":1: warning: type 04 address record becomes KIT data at 0000, not an address change\n" +
                 Path("T.HEX") + ":2: checksum is EE, should be EF\nhex2kit: " + Path("T.HEX") +
                 ": not converted: it has defects (--strict)\n");
   EXPECT_EQ(ReadTestFileIfAny(Path("T.KIT")), "an older KIT file");

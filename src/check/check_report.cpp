@@ -96,20 +96,26 @@ std::string CheckSummary(std::string_view file) {
   return text + "\n";
 }
 
+// "2 defects, 1 warning": only the kinds there are.
+std::string FindingsCounted(std::uint64_t defects, std::uint64_t warnings) {
+  if (defects == 0) return Counted(warnings, "warning");
+  if (warnings == 0) return Counted(defects, "defect");
+  return Counted(defects, "defect") + ", " + Counted(warnings, "warning");
+}
+
 std::string CheckNote(std::string_view hostPath) {
   if (HexCheck.findings.empty()) return "";
   const CheckFinding& first = HexCheck.findings.front();
-  std::string text = FindingLine(hostPath, first, DefectShown::AsError);
-  text.pop_back();
-  const std::string tail = " (" + std::to_string(HexCheck.defects + HexCheck.warnings) +
-                           " in all; hex2kit --check " + ShellWord(hostPath) + ")";
+  const std::string head =
+      FindingsCounted(HexCheck.defects, HexCheck.warnings) + "; line " + std::to_string(first.line) + ": ";
+  std::string text = head + first.text;
+  const std::string tail = " (hex2kit --check " + ShellWord(hostPath) + ")";
   // One row of an 80-column terminal: a long message is cut after a word,
-  // never the name or the line number (--check shows it whole).
-  const std::size_t messageStart = text.size() - first.text.size();
-  if (text.size() + tail.size() > NoteWidth && NoteWidth > tail.size() + messageStart + Ellipsis.size()) {
+  // never the count, the line number or the command (--check shows it whole).
+  if (text.size() + tail.size() > NoteWidth && NoteWidth > tail.size() + head.size() + Ellipsis.size()) {
     const std::size_t room = NoteWidth - tail.size() - Ellipsis.size();
     const std::size_t blank = text.rfind(' ', room);
-    text.resize(blank != std::string::npos && blank > messageStart ? blank : room);
+    text.resize(blank != std::string::npos && blank > head.size() ? blank : room);
     text += Ellipsis;
   }
   return text + tail + "\n";

@@ -17,8 +17,8 @@ std::string FindingsReport(std::string_view file, DefectShown shown);
 // address and the record types seen.
 std::string CheckSummary(std::string_view file);
 
-// One short line for after the screen run: the first finding as
-// `FILE:LINE: message`, how many there are in all, and the command that shows them
-// all, its message cut to keep the line within 79 columns; empty when the
-// file is clean.
+// One short line for after the screen run: how many findings there are,
+// the first of them with its line, and the command that shows them all, the
+// message cut to keep the line within 79 columns; empty when the file is
+// clean.
 std::string CheckNote(std::string_view hostPath);

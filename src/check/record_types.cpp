@@ -40,9 +40,11 @@ void NoteLowerCaseCount(const Record& record) {
               std::to_string(value(field[0]) * 16 + value(field[1])));
 }
 
-// The conversion writes every record with data as a KIT data line.
-std::string KitLineText(const Record& record) {
-  return "becomes a KIT line at address " + std::string(record.line.substr(3, 4));
+// The conversion writes every record with data as a KIT data line. The
+// record's type leads: the note after a screen run may show little more.
+std::string KitDataText(const Record& record, std::string_view kind) {
+  return "type " + HexText(record.type, 2) + " " + std::string(kind) + " record becomes KIT data at " +
+         std::string(record.line.substr(3, 4));
 }
 
 // Offsets wrap inside a segment (02, or none); a linear base (04) does not wrap.
@@ -71,9 +73,7 @@ bool NoteCountForType(const Record& record, unsigned wanted) {
 
 void TakeAddressRecord(const Record& record, bool converted) {
   if (!NoteCountForType(record, 2)) return;
-  if (converted)
-    NoteWarning("extended address record (type " + HexText(record.type, 2) + ") " + KitLineText(record) +
-                ", not an address change");
+  if (converted) NoteWarning(KitDataText(record, "address") + ", not an address change");
   const std::uint32_t value = DataWord(record, 0, 2);
   HexCheck.segmented = record.type == SegmentRecord;
   HexCheck.addressBase = HexCheck.segmented ? value << 4 : value << 16;
@@ -81,8 +81,7 @@ void TakeAddressRecord(const Record& record, bool converted) {
 
 void TakeStartRecord(const Record& record, bool converted) {
   if (!NoteCountForType(record, 4)) return;
-  if (converted)
-    NoteWarning("start address record (type " + HexText(record.type, 2) + ") " + KitLineText(record));
+  if (converted) NoteWarning(KitDataText(record, "start address"));
   HexCheck.start = {static_cast<int>(record.type), DataWord(record, 0, 4)};
 }
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # After a normal end, a file with defects and warnings gets one line below
-# the frame: the first of them, how many, and the command that shows all.
+# the frame: how many, the first of them, and the command that shows all.
 # A clean file gets none. The screen and the KIT bytes are as always.
 set -u
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh" "$1"
@@ -12,7 +12,7 @@ e2e_pick PROG
 e2e_answer_echo n
 e2e_expect_end 0
 cmp -s "$E2E_DIR/PROG.KIT" "$E2E_WORK/expected.kit" || e2e_fail "PROG.KIT differs: $(od -c "$E2E_DIR/PROG.KIT")"
-note='prog.hex:1: checksum is EE, should be EF (2 in all; hex2kit --check prog.hex)'
+note='1 defect, 1 warning; line 1: checksum is EE,... (hex2kit --check prog.hex)'
 e2e_capture >"$E2E_RUN/screen"
 # The line end after the note lifts the frame by one row.
 [ "$(sed -n 22p "$E2E_RUN/screen")" = "$(printf '║%-78s║' 'OUTPUT IS IN THE FILE PROG.KIT')" ] ||

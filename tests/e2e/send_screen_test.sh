@@ -57,7 +57,7 @@ expect_row() {
 # lifts the frame by one row.
 expect_row 12 "$(printf '║ %-67s║         ║' "SENT $total BYTES TO $port")"
 expect_row 22 "$(printf '║%-78s║' 'OUTPUT IS IN THE FILE PROG.KIT')"
-[[ "$(sed -n 24p <<<"$screen")" == "PROG.HEX:1: warning: extended address"*"; hex2kit --check PROG.HEX)"* ]] ||
+[[ "$(sed -n 24p <<<"$screen")" == *" warnings; line 1: type 04 address record"*" (hex2kit --check PROG.HEX)"* ]] ||
   e2e_fail "no note below the frame: |$(sed -n 24p <<<"$screen")|"
 wait $kit_pid || e2e_fail "the kit lost bytes or gave up"
 cmp -s "$E2E_WORK/received" "$E2E_WORK/expected.kit" || e2e_fail "the kit's bytes differ from PROG.KIT"
