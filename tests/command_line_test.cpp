@@ -228,7 +228,7 @@ TEST_F(CommandLine, BreakStopsTheRunAndLeavesNoKitFile) {
   WriteTestFile(Path("B.HEX"), WorkedExampleHex());
   RequestBreak();  // as SIGINT during the run
   const CommandOutcome outcome = RunHex2kit({Path("A.HEX"), Path("B.HEX")});
-  ClearBreakRequest();
+  TakeBreakRequest();  // none left for the next test
   EXPECT_EQ(outcome.status, 1);
   EXPECT_EQ(outcome.out, "");
   EXPECT_EQ(outcome.err, "hex2kit: " + Path("A.HEX") + ": interrupted\n");

@@ -189,7 +189,7 @@ TEST_F(ConversionRun, BreakFromOutsideStopsTheRecordLoop) {
   } catch (const ProgramExit& exit) {
     EXPECT_EQ(exit.status, 1);
   }
-  ClearBreakRequest();
+  TakeBreakRequest();  // none left for the next test
   EXPECT_FALSE(std::filesystem::exists(directory / "PROG.KIT"));
 }
 

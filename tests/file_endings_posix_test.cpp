@@ -28,7 +28,7 @@ class FileEndings : public FileTestDirectory {
   }
   void TearDown() override {
     if (requester_.joinable()) requester_.join();
-    ClearBreakRequest();
+    TakeBreakRequest();  // none left for the next test
     FileTestDirectory::TearDown();
   }
   // A break requested from outside while the test's read is under way.

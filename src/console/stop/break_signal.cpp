@@ -10,10 +10,13 @@ volatile std::sig_atomic_t BreakFlag = 0;
 
 void RequestBreak() { BreakFlag = 1; }
 bool BreakRequested() { return BreakFlag != 0; }
-void ClearBreakRequest() { BreakFlag = 0; }
+
+bool TakeBreakRequest() {
+  if (BreakFlag == 0) return false;
+  BreakFlag = 0;
+  return true;
+}
 
 void StopIfBreakRequested() {
-  if (BreakFlag == 0) return;
-  BreakFlag = 0;
-  throw BreakStop{};
+  if (TakeBreakRequest()) throw BreakStop{};
 }

@@ -6,8 +6,9 @@
 
 void RequestBreak();  // async-signal-safe
 bool BreakRequested();
-// The request has been delivered as the break key.
-void ClearBreakRequest();
+// Takes a requested break for delivery as the break key: clears it and
+// says whether there was one.
+bool TakeBreakRequest();
 // Delivers a requested break: clears it and throws BreakStop (errors.h) up
 // to where the mode ends the run. Returns when no break was requested.
 void StopIfBreakRequested();

@@ -48,13 +48,6 @@ bool TakeDecodedKey(PcKey& key) {
   }
 }
 
-bool TakeBreakRequest(PcKey& key) {
-  if (!BreakRequested()) return false;
-  ClearBreakRequest();
-  key = PcKey::BreakKey();
-  return true;
-}
-
 int WaitTimeout(KeyWait wait) {
   Millis escape = MillisUntilKeyTimeout(Terminal.decoder, NowMillis());
   if (wait == KeyWait::NoWait)
@@ -69,7 +62,8 @@ PcKey ReadDeviceKey(KeyWait wait) {
   ShowScreen(ShowWhen::Now);
   PcKey key;
   for (bool polled = false;; polled = true) {
-    if (TakeBreakRequest(key) || TakeDecodedKey(key)) return key;
+    if (TakeBreakRequest()) return PcKey::BreakKey();
+    if (TakeDecodedKey(key)) return key;
     if (wait == KeyWait::NoWait && polled) return {};
     AwaitInput(WaitTimeout(wait));
     ShowScreen(ShowWhen::Now);  // redrawn at once after a resize or a stop

@@ -73,13 +73,6 @@ bool TakeQueuedKey(PcKey& key) {
   return true;
 }
 
-bool TakeBreakRequest(PcKey& key) {
-  if (!BreakRequested()) return false;
-  ClearBreakRequest();
-  key = PcKey::BreakKey();
-  return true;
-}
-
 }  // namespace
 
 void StartConsoleInput() {
@@ -93,7 +86,8 @@ PcKey ReadDeviceKey(KeyWait wait) {
   ShowScreen(ShowWhen::Now);
   PcKey key;
   for (bool polled = false;; polled = true) {
-    if (TakeBreakRequest(key) || TakeQueuedKey(key)) return key;
+    if (TakeBreakRequest()) return PcKey::BreakKey();
+    if (TakeQueuedKey(key)) return key;
     if (wait == KeyWait::NoWait && polled) return {};
     AwaitInput(wait == KeyWait::NoWait ? PollMillis : INFINITE);
     ShowScreen(ShowWhen::Now);  // redrawn at once after a resize
