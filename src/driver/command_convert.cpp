@@ -109,13 +109,6 @@ FileOutcome ConvertJob(const FileJob& job) {
   return FileOutcome::Converted;
 }
 
-// -o names the KIT file; else "-" goes to standard output and a named FILE
-// to the KIT file beside it.
-FileJob JobFor(std::string_view file, std::string_view output) {
-  if (!output.empty()) return {file, std::string(output)};
-  return {file, file == "-" ? std::string("-") : KitNameOfPath(file)};
-}
-
 // The signals are caught for the run and given back at its end.
 struct EndingSignalsCaught {
   EndingSignalsCaught() { CatchEndingSignals(BreakSignals::InterruptTerminateHangUp); }
@@ -132,7 +125,7 @@ int ConvertFiles(const CommandOptions& options) {
   const EndingSignalsCaught caught;
   int status = 0;
   for (std::string_view file : options.files) {
-    const FileOutcome outcome = ConvertJob(JobFor(file, options.output));
+    const FileOutcome outcome = ConvertJob({file, KitFileOf(file, options.output)});
     if (outcome == FileOutcome::Converted) continue;
     status = 1;
     if (outcome == FileOutcome::Interrupted) break;  // the files after it are left alone

@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+#include "console/ascii_case.h"
 #include "console/device.h"
 #include "driver/command_convert.h"
 #include "driver/command_kit_name.h"
@@ -22,17 +23,10 @@ LineChoice ChoiceOf(const CommandOptions& options) {
   return ReadLineChoice({line.baud, line.frame, line.flow, line.charDelay, line.lineDelay});
 }
 
-// The extension of the last path component, from its last "." when that is
-// not the component's first character, is .KIT in any case.
+// A FILE whose extension is .KIT, in any case, is sent as it is.
 bool IsKitFile(std::string_view file) {
-  const std::size_t slash = file.find_last_of('/');
-  const std::string_view name = slash == std::string_view::npos ? file : file.substr(slash + 1);
-  const std::size_t dot = name.find_last_of('.');
-  if (dot == std::string_view::npos || dot == 0 || name.size() - dot != 4) return false;
-  const std::string_view extension = name.substr(dot + 1);
-  for (std::size_t index = 0; index < 3; ++index)
-    if ((extension[index] & ~0x20) != "KIT"[index]) return false;
-  return true;
+  const std::size_t dot = ExtensionDotOf(file);
+  return dot != std::string_view::npos && UpperCased(file.substr(dot)) == ".KIT";
 }
 
 // The HEX file converted as `hex2kit FILE` does; false when it failed,
@@ -41,7 +35,7 @@ bool ConvertForSending(const CommandOptions& options, std::string& kitFile) {
   CommandOptions conversion = options;
   conversion.mode = CommandMode::Convert;
   if (ConvertFiles(conversion) != 0) return false;
-  kitFile = options.output.empty() ? KitNameOfPath(options.files[0]) : std::string(options.output);
+  kitFile = KitFileOf(options.files[0], options.output);
   return true;
 }
 
