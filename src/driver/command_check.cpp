@@ -9,21 +9,15 @@
 #include "check/check_report.h"
 #include "check/hex_check.h"
 #include "console/system.h"
+#include "driver/command_input.h"
 #include "driver/command_output.h"
 
 namespace {
 
-void OpenHexFile(std::string_view file) {
-  if (file == "-")
-    OpenStandardInput(HexChannel);
-  else
-    OpenForReading(HexChannel, file);
-}
-
 // Returns whether the file was read and has no defect.
 bool CheckFile(std::string_view file) {
   try {
-    OpenHexFile(file);
+    OpenHexInput(file);
     StartHexCheck();
     CheckLinesToEnd(HexChannel);
     FinishHexCheck();

@@ -13,6 +13,7 @@
 #include "convert/kit_writer.h"
 #include "convert/record_loop.h"
 #include "driver/command_findings.h"
+#include "driver/command_input.h"
 #include "driver/command_kit_name.h"
 #include "driver/command_output.h"
 #include "state/program_state.h"
@@ -38,10 +39,7 @@ void StartRun(const FileJob& job) {
 // As OpenFiles does: the HEX file first, so that a HEX file that cannot be
 // read stops the run before any KIT file exists.
 void OpenJobFiles(const FileJob& job) {
-  if (job.hexFile == "-")
-    OpenStandardInput(HexChannel);
-  else
-    OpenForReading(HexChannel, job.hexFile);
+  OpenHexInput(job.hexFile);
   if (job.kitFile == "-")
     OpenStandardOutput(KitChannel);
   else

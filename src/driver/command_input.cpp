@@ -1,0 +1,10 @@
+#include "driver/command_input.h"
+
+#include "console/system.h"
+
+void OpenHexInput(std::string_view file) {
+  if (file == "-")
+    OpenStandardInput(HexChannel);
+  else
+    OpenForReading(HexChannel, file);
+}
