@@ -43,9 +43,7 @@ Conversion Convert(bool checks, int echoOn) {
 // The check of --check: the whole file, on its own.
 void CheckAlone() {
   OpenForReading(HexChannel, FuzzScratchFiles().hex);
-  StartHexCheck();
-  CheckLinesToEnd(HexChannel);
-  FinishHexCheck();
+  CheckWholeFile(HexChannel);
   CloseAllFiles();
 }
 

@@ -15,3 +15,9 @@ void CheckLinesToEnd(int channel) {
     NoteUnreadRest(ErrorMessage(error.number));
   }
 }
+
+void CheckWholeFile(int channel) {
+  StartHexCheck();
+  CheckLinesToEnd(channel);
+  FinishHexCheck();
+}

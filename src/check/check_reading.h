@@ -7,3 +7,7 @@
 // is noted as a defect: the conversion's result never depends on what comes
 // after its data. Reads nothing while the checks are off.
 void CheckLinesToEnd(int channel);
+
+// The whole file on `channel`, as --check reads it: the checks started,
+// every line checked, the checks finished.
+void CheckWholeFile(int channel);

@@ -18,9 +18,7 @@ namespace {
 bool CheckFile(std::string_view file) {
   try {
     OpenHexInput(file);
-    StartHexCheck();
-    CheckLinesToEnd(HexChannel);
-    FinishHexCheck();
+    CheckWholeFile(HexChannel);
     CloseAllFiles();
   } catch (const RunTimeError& error) {
     AbandonAllFiles();
