@@ -12,7 +12,8 @@ declare -A allowed=(
   [select]="select console state"
   [send]="send console state"
   [check]="check console state"
-  [driver]="driver select convert send check console state"
+  [profile]="profile console"
+  [driver]="driver select convert send check profile console state"
 )
 
 status=0

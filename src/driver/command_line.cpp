@@ -12,8 +12,10 @@
 #include "driver/command_convert.h"
 #include "driver/command_options.h"
 #include "driver/command_output.h"
+#include "driver/command_profile.h"
 #include "driver/command_send.h"
 #include "driver/manual_text.h"
+#include "driver/program_driver.h"
 
 namespace {
 constexpr std::string_view UsageText =
@@ -31,6 +33,13 @@ constexpr std::string_view UsageText =
     "         --flow none|xon|rts  no flow control (default), XON/XOFF, RTS/CTS\n"
     "         --char-delay MS    pause after each byte; --line-delay MS: after each line\n"
     "         A kit that drops characters: try --flow xon, then --line-delay 20.\n"
+    "       hex2kit --kits       list the kit profiles of hex2kit.toml and their settings\n"
+    "         --kit NAME         the settings of the kit NAME, [kit.NAME] of hex2kit.toml\n"
+    "         --config FILE      the kit profiles of FILE instead of the first hex2kit.toml\n"
+    "                            of ., ~/.config/hex2kit/, /etc/hex2kit/ (Windows: .,\n"
+    "                            %APPDATA%\\hex2kit\\, beside hex2kit.exe)\n"
+    "         --port PORT        the kit's port; each key of a profile is a flag of its name,\n"
+    "                            and a flag beats the profile: hex2kit --kit lab --send PROG.HEX\n"
     "       hex2kit -h, --help   show this text\n"
     "       hex2kit --version    show the version\n"
     "The KIT file of FILE is FILE with its extension replaced by \".KIT\" (\".KIT\" added\n"
@@ -71,11 +80,23 @@ int Convert(const CommandOptions& options) {
   return ConvertFiles(options);
 }
 
-int Send(const CommandOptions& options) {
+// A value from a kit's profile is the file's problem, FILE:LINE: message.
+int SettingError(const CommandOptions& options, std::string_view problem) {
+  const std::string inProfile = ProfileProblemOf(options, problem);
+  if (inProfile.empty()) return UsageError(problem);
+  PrintError(inProfile + "\n");
+  return 2;
+}
+
+int Send(CommandOptions& options) {
+  TakeSendArgument(options);
   const std::string problem = SendUsageProblem(options);
-  if (!problem.empty()) return UsageError(problem);
+  if (!problem.empty()) return SettingError(options, problem);
   return RunSend(options);
 }
+
+// The modes that use a kit's settings read its profile first.
+bool UsesKitProfile(CommandMode mode) { return mode == CommandMode::Send || mode == CommandMode::Check; }
 
 }  // namespace
 
@@ -94,8 +115,9 @@ int RunCommandLine(int argc, char** argv) {
     PrintError(std::string("hex2kit: ").append(ScreenUnavailableReason()).append("\n"));
     return 2;
   }
-  const CommandOptions options = ParseCommandLine(argc, argv);
+  CommandOptions options = ParseCommandLine(argc, argv);
   if (!options.problem.empty()) return UsageError(options.problem);
+  if (UsesKitProfile(options.mode) && !ApplyKitProfile(options)) return 2;
   switch (options.mode) {
     case CommandMode::Help:
       PrintOut(UsageText);
@@ -110,6 +132,18 @@ int RunCommandLine(int argc, char** argv) {
       return Check(options);
     case CommandMode::Send:
       return Send(options);
+    case CommandMode::Kits:
+      return ListKits(options);
   }
   return UsageError("that mode is not available");
+}
+
+int RunScreenWithProfile() {
+  CommandOptions options;
+  if (!ApplyKitProfile(options)) return 2;
+  if (PortOf(options).empty()) return RunInteractive();
+  options.mode = CommandMode::Send;
+  const std::string problem = SendUsageProblem(options);
+  if (!problem.empty()) return SettingError(options, problem);
+  return RunSend(options);
 }

@@ -6,26 +6,25 @@
 #include <string_view>
 #include <vector>
 
-enum class CommandMode : std::uint8_t { Convert, Check, Send, Help, Version };
+#include "profile/kit_keys.h"
 
-// The serial line as given; the send step checks the values.
-struct LineOptions {
-  std::string_view baud = "9600";
-  std::string_view frame = "8N1";
-  std::string_view flow = "none";
-  std::string_view charDelay = "0";
-  std::string_view lineDelay = "0";
-};
+enum class CommandMode : std::uint8_t { Convert, Check, Send, Kits, Help, Version };
 
 struct CommandOptions {
   CommandMode mode = CommandMode::Convert;
   std::vector<std::string_view> files;
-  std::string_view output;  // -o KIT: the KIT file of a single FILE; "-" is standard output
-  bool strict = false;      // --strict: a defect found by the checks fails the file
-  std::string_view port;    // --send PORT
-  LineOptions line;
+  std::string_view output;        // -o KIT: the KIT file of a single FILE; "-" is standard output
+  bool strict = false;            // --strict: a defect found by the checks fails the file
+  std::string_view sendArgument;  // what followed --send: its PORT, or with a port known, its FILE
+  std::string_view config;        // --config FILE: the file of kit profiles
+  std::string_view kitName;       // --kit NAME
+  bool go = false;                // --go [ADDR]: the kit's go text after a good send
+  std::string_view goAddress;
+  KitSettings kit;      // every key of a kit: from its flag, else from the kit's profile
   std::string problem;  // a usage error; empty when the command line is sound
 };
 
 // argv as main gets it.
 CommandOptions ParseCommandLine(int argc, char** argv);
+// The port the kit is on; empty when none is known.
+std::string_view PortOf(const CommandOptions& options);

@@ -19,8 +19,17 @@
 namespace {
 
 LineChoice ChoiceOf(const CommandOptions& options) {
-  const LineOptions& line = options.line;
-  return ReadLineChoice({line.baud, line.frame, line.flow, line.charDelay, line.lineDelay});
+  const KitSettings& kit = options.kit;
+  return ReadLineChoice({ValueOf(kit, KitKey::Baud), ValueOf(kit, KitKey::Frame), ValueOf(kit, KitKey::Flow),
+                         ValueOf(kit, KitKey::CharDelay), ValueOf(kit, KitKey::LineDelay)});
+}
+
+// A port by its form: a device path, a COM port, the choice of the only one.
+bool LooksLikePort(std::string_view name) {
+  const std::string upper = UpperCased(name);
+  const bool comPort = upper.starts_with("COM") && upper.size() > 3 &&
+                       upper.find_first_not_of("0123456789", 3) == std::string::npos;
+  return name.starts_with("/dev/") || name.starts_with("\\\\.\\") || comPort || name == "auto";
 }
 
 // A FILE whose extension is .KIT, in any case, is sent as it is.
@@ -51,7 +60,7 @@ int ReportSend(const SendRequest& request, const SendResult& result) {
 int SendFile(const CommandOptions& options, const LineChoice& choice) {
   std::string kitFile(options.files[0]);
   if (!IsKitFile(kitFile) && !ConvertForSending(options, kitFile)) return 1;
-  const SendRequest request{std::string(options.port), kitFile, choice.line, choice.pacing,
+  const SendRequest request{std::string(PortOf(options)), kitFile, choice.line, choice.pacing,
                             StandardErrorIsTerminal() ? ProgressView::TerminalLine : ProgressView::None};
   return ReportSend(request, SendKitFile(request));
 }
@@ -62,24 +71,35 @@ int SendAfterScreenRun(const CommandOptions& options, const LineChoice& choice) 
         "hex2kit: --send without a FILE runs the screen, which needs a terminal; give a FILE to send\n");
     return 2;
   }
-  AskScreenSend(std::string(options.port), choice.line, choice.pacing);
+  AskScreenSend(std::string(PortOf(options)), choice.line, choice.pacing);
   return RunInteractive();
 }
 
 }  // namespace
 
+void TakeSendArgument(CommandOptions& options) {
+  const std::string_view argument = options.sendArgument;
+  if (argument.empty()) return;
+  const bool portKnown = !PortOf(options).empty();
+  if (options.files.empty() && portKnown && !LooksLikePort(argument)) {
+    options.files.push_back(argument);
+    return;
+  }
+  SettingOf(options.kit, KitKey::Port) = {true, std::string(argument), {}};
+}
+
 std::string SendUsageProblem(const CommandOptions& options) {
   if (options.files.size() > 1) return "--send takes one FILE";
   if (!options.files.empty() && options.files[0] == "-") return "--send needs a FILE, not standard input";
   if (options.output == "-") return "-o - cannot be used with --send";
-  if (options.port.empty()) return "--send needs a PORT";
+  if (PortOf(options).empty()) return "--send needs a PORT (or a kit profile with a port)";
   return ChoiceOf(options).problem;
 }
 
 int RunSend(const CommandOptions& options) {
   const LineChoice choice = ChoiceOf(options);
   if (!choice.rateProblem.empty()) {
-    ReportFailure(options.port, choice.rateProblem);
+    ReportFailure(PortOf(options), choice.rateProblem);
     return 1;
   }
   if (options.files.empty()) return SendAfterScreenRun(options, choice);
