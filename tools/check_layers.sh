@@ -10,10 +10,11 @@ declare -A allowed=(
   [console]="console"
   [convert]="convert check console state"
   [select]="select console state"
-  [send]="send console state"
+  [serial]="serial console"
+  [send]="send serial console state"
   [check]="check console state"
   [profile]="profile console"
-  [driver]="driver select convert send check profile console state"
+  [driver]="driver select convert send serial check profile console state"
 )
 
 status=0

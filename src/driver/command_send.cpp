@@ -11,10 +11,10 @@
 #include "driver/command_output.h"
 #include "driver/program_driver.h"
 #include "send/kit_sender.h"
-#include "send/line_settings.h"
-#include "send/port_messages.h"
 #include "send/screen_send.h"
+#include "send/send_messages.h"
 #include "send/send_progress.h"
+#include "serial/line_settings.h"
 
 namespace {
 
