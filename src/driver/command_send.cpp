@@ -7,6 +7,7 @@
 #include "console/ascii_case.h"
 #include "console/device.h"
 #include "driver/command_convert.h"
+#include "driver/command_go.h"
 #include "driver/command_kit_name.h"
 #include "driver/command_output.h"
 #include "driver/program_driver.h"
@@ -22,6 +23,15 @@ LineChoice ChoiceOf(const CommandOptions& options) {
   const KitSettings& kit = options.kit;
   return ReadLineChoice({ValueOf(kit, KitKey::Baud), ValueOf(kit, KitKey::Frame), ValueOf(kit, KitKey::Flow),
                          ValueOf(kit, KitKey::CharDelay), ValueOf(kit, KitKey::LineDelay)});
+}
+
+KitReplies RepliesOf(const CommandOptions& options, std::string& problem) {
+  const KitSettings& kit = options.kit;
+  return ReadKitReplies(
+      {ValueOf(kit, KitKey::Pace), ValueOf(kit, KitKey::Prompt), ValueOf(kit, KitKey::Before),
+       ValueOf(kit, KitKey::Ready), ValueOf(kit, KitKey::Success), ValueOf(kit, KitKey::Failure),
+       ValueOf(kit, KitKey::ReplyTimeout)},
+      problem);
 }
 
 // A port by its form: a device path, a COM port, the choice of the only one.
@@ -50,28 +60,48 @@ bool ConvertForSending(const CommandOptions& options, std::string& kitFile) {
 
 int ReportSend(const SendRequest& request, const SendResult& result) {
   if (result.end == SendEnd::Sent) {
-    PrintOut(SentText(result.sentBytes, request.port) + "\n");
+    PrintOut(SentText(result.sentBytes, request.port) + "\n" +
+             (result.kitLine.empty() ? "" : result.kitLine + "\n"));
     return 0;
   }
   ReportFailure(request.port, SendFailureText(result, request.line));
   return 1;
 }
 
-int SendFile(const CommandOptions& options, const LineChoice& choice) {
+// The go text for --go, its address from the command line or the file.
+bool TakeGoText(const CommandOptions& options, bool converted, SendRequest& request) {
+  if (!options.go) return true;
+  std::string address(options.goAddress);
+  if (address.empty()) address = converted ? StartOfConvertedFile() : StartOfKitFile(request.kitFile);
+  if (address.empty()) {
+    ReportFailure(request.kitFile, "--go has no address: the file holds no data; give one, --go ADDR");
+    return false;
+  }
+  request.replies.go = GoTextAt(options, address);
+  return true;
+}
+
+int SendFile(const CommandOptions& options, const LineChoice& choice, const KitReplies& replies) {
   std::string kitFile(options.files[0]);
-  if (!IsKitFile(kitFile) && !ConvertForSending(options, kitFile)) return 1;
-  const SendRequest request{std::string(PortOf(options)), kitFile, choice.line, choice.pacing,
-                            StandardErrorIsTerminal() ? ProgressView::TerminalLine : ProgressView::None};
+  const bool converted = !IsKitFile(kitFile);
+  if (converted && !ConvertForSending(options, kitFile)) return 1;
+  SendRequest request{std::string(PortOf(options)),
+                      kitFile,
+                      choice.line,
+                      choice.pacing,
+                      replies,
+                      StandardErrorIsTerminal() ? ProgressView::TerminalLine : ProgressView::None};
+  if (!TakeGoText(options, converted, request)) return 1;
   return ReportSend(request, SendKitFile(request));
 }
 
-int SendAfterScreenRun(const CommandOptions& options, const LineChoice& choice) {
+int SendAfterScreenRun(const CommandOptions& options, const LineChoice& choice, const KitReplies& replies) {
   if (ConsoleIsRedirected()) {
     PrintError(
         "hex2kit: --send without a FILE runs the screen, which needs a terminal; give a FILE to send\n");
     return 2;
   }
-  AskScreenSend(std::string(PortOf(options)), choice.line, choice.pacing);
+  AskScreenSend(std::string(PortOf(options)), choice.line, choice.pacing, replies);
   return RunInteractive();
 }
 
@@ -93,6 +123,12 @@ std::string SendUsageProblem(const CommandOptions& options) {
   if (!options.files.empty() && options.files[0] == "-") return "--send needs a FILE, not standard input";
   if (options.output == "-") return "-o - cannot be used with --send";
   if (PortOf(options).empty()) return "--send needs a PORT (or a kit profile with a port)";
+  if (options.go && ValueOf(options.kit, KitKey::Go).empty())
+    return "--go needs the kit's go text, such as go = 'G {addr}\\r' in its profile";
+  if (options.go && options.files.empty()) return "--go needs a FILE: the screen run does not go";
+  std::string problem;
+  RepliesOf(options, problem);
+  if (!problem.empty()) return problem;
   return ChoiceOf(options).problem;
 }
 
@@ -102,6 +138,8 @@ int RunSend(const CommandOptions& options) {
     ReportFailure(PortOf(options), choice.rateProblem);
     return 1;
   }
-  if (options.files.empty()) return SendAfterScreenRun(options, choice);
-  return SendFile(options, choice);
+  std::string problem;
+  const KitReplies replies = RepliesOf(options, problem);
+  if (options.files.empty()) return SendAfterScreenRun(options, choice, replies);
+  return SendFile(options, choice, replies);
 }

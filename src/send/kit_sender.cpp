@@ -14,6 +14,7 @@
 #include "console/device.h"
 #include "console/stop/break_signal.h"
 #include "console/stop/stop_signals.h"
+#include "send/reply_waits.h"
 #include "send/send_progress.h"
 
 namespace {
@@ -28,10 +29,18 @@ constexpr int RoomWaitMillis = 50;
 constexpr int DrainStepMillis = 2;
 constexpr auto KeyLookInterval = std::chrono::milliseconds(50);
 
-enum class Step : std::uint8_t { Going, Stopped, Lost, Unreadable };
+enum class Step : std::uint8_t { Going, Stopped, Lost, Unreadable, Refused };
+
+bool StopAsked(struct Sending& sending);
 
 struct Sending {
-  Sending(const SendRequest& asked, std::FILE* kitFile) : request(asked), file(kitFile) {}
+  Sending(const SendRequest& asked, std::FILE* kitFile)
+      : request(asked),
+        file(kitFile),
+        talk(
+            asked.replies, [this] { return StopAsked(*this); }, outcome) {}
+  Sending(const Sending&) = delete;
+  Sending& operator=(const Sending&) = delete;
   const SendRequest& request;
   std::FILE* file;
   std::uint64_t totalBytes = 0;
@@ -41,6 +50,9 @@ struct Sending {
   Clock::time_point start = Clock::now();
   Clock::time_point lastKeyLook = Clock::now();
   PortOutcome outcome;
+  KitTalk talk;
+  std::uint64_t line = 1;  // where the next byte of the file is
+  std::uint64_t column = 1;
 };
 
 struct KitFile {
@@ -170,9 +182,45 @@ Step Pause(Sending& sending, int millis) {
   return StepOf(AwaitPort(PortEvent::Time, millis, sending.outcome));
 }
 
-std::string_view NextPiece(std::string_view rest, const Pacing& pacing) {
-  if (pacing.charDelay > 0) return rest.substr(0, 1);
-  if (pacing.lineDelay > 0) {
+Step StepOf(ReplyStep step) {
+  switch (step) {
+    case ReplyStep::Going:
+      return Step::Going;
+    case ReplyStep::Stopped:
+      return Step::Stopped;
+    case ReplyStep::Lost:
+      return Step::Lost;
+    case ReplyStep::Refused:
+      break;
+  }
+  return Step::Refused;
+}
+
+// The kit's reply to `piece`, just handed to the port: the echo of its
+// byte, or the prompt after its line.
+Step AwaitReply(Sending& sending, std::string_view piece) {
+  const PaceBy pace = sending.request.replies.pace;
+  ReplyStep step = ReplyStep::Going;
+  if (pace == PaceBy::Echo) {
+    const std::string place =
+        "line " + std::to_string(sending.line) + ", column " + std::to_string(sending.column);
+    step = AwaitEcho(sending.talk, piece.front(), place);
+  } else if (pace == PaceBy::Prompt && piece.back() == '\n') {
+    step = AwaitPrompt(sending.talk, sending.line);
+  }
+  return StepOf(step);
+}
+
+void MovePlace(Sending& sending, std::string_view piece) {
+  for (const char byte : piece) {
+    ++sending.column;
+    if (byte == '\n') sending.line += 1, sending.column = 1;
+  }
+}
+
+std::string_view NextPiece(std::string_view rest, const Pacing& pacing, PaceBy pace) {
+  if (pacing.charDelay > 0 || pace == PaceBy::Echo) return rest.substr(0, 1);
+  if (pacing.lineDelay > 0 || pace == PaceBy::Prompt) {
     const std::size_t lineEnd = rest.find('\n');
     return rest.substr(0, lineEnd == std::string_view::npos ? lineEnd : lineEnd + 1);
   }
@@ -182,8 +230,10 @@ std::string_view NextPiece(std::string_view rest, const Pacing& pacing) {
 Step SendChunk(Sending& sending, std::string_view chunk) {
   const Pacing& pacing = sending.request.pacing;
   for (std::string_view rest = chunk; !rest.empty();) {
-    const std::string_view piece = NextPiece(rest, pacing);
+    const std::string_view piece = NextPiece(rest, pacing, sending.request.replies.pace);
     Step step = WritePiece(sending, piece);
+    if (step == Step::Going) step = AwaitReply(sending, piece);
+    MovePlace(sending, piece);
     if (step == Step::Going) step = Pause(sending, pacing.charDelay);
     if (step == Step::Going && piece.back() == '\n') step = Pause(sending, pacing.lineDelay);
     if (step != Step::Going) return step;
@@ -204,6 +254,21 @@ Step SendAll(Sending& sending) {
   return step;
 }
 
+// The load command and the kit's ready text, the file, the kit's verdict
+// and the go command, each step when it is asked for.
+Step Converse(Sending& sending) {
+  const KitReplies& replies = sending.request.replies;
+  KitTalk& talk = sending.talk;
+  Step step =
+      replies.before.empty() ? Step::Going : StepOf(TypeText(talk, replies.before, "the load command"));
+  if (step == Step::Going) step = StepOf(AwaitReady(talk));
+  if (step == Step::Going) step = SendAll(sending);
+  if (step == Step::Going && AwaitsVerdict(replies)) step = StepOf(AwaitVerdict(talk));
+  if (step == Step::Going && !replies.go.empty()) step = StepOf(TypeText(talk, replies.go, "the go command"));
+  if (step == Step::Going && !replies.go.empty()) step = DrainPort(sending);
+  return step;
+}
+
 // Holds the stop signals and the port for the length of one send; gives
 // both back on every way out.
 struct SendSession {
@@ -219,7 +284,7 @@ struct SendSession {
 void EndProgress(const Sending& sending, Step step) {
   if (sending.request.view == ProgressView::TerminalLine) ClearProgressLine();
   if (sending.request.view == ProgressView::ScreenRow && step == Step::Going)
-    ShowScreenSent(ProgressOf(sending));
+    ShowScreenSent(ProgressOf(sending), sending.talk.kitLine);
 }
 
 SendResult Send(Sending& sending) {
@@ -232,7 +297,7 @@ SendResult Send(Sending& sending) {
   }
   sending.start = Clock::now();
   ShowProgress(sending);
-  const Step step = SendAll(sending);
+  const Step step = Converse(sending);
   if (step == Step::Going) sending.sentLines = sending.totalLines;
   result.sentBytes = sending.sent;
   if (step == Step::Stopped) {
@@ -247,7 +312,11 @@ SendResult Send(Sending& sending) {
   } else if (step == Step::Unreadable) {
     result.end = SendEnd::KitUnreadable;
     result.kitProblem = std::strerror(errno);
+  } else if (step == Step::Refused) {
+    result.end = SendEnd::Refused;
+    result.refusal = sending.talk.refusal;
   }
+  result.kitLine = sending.talk.kitLine;
   EndProgress(sending, step);
   return result;
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "send/kit_replies.h"
 #include "serial/line_settings.h"
 #include "serial/serial_port.h"
 
@@ -17,15 +18,20 @@ struct SendRequest {
   std::string kitFile;  // a host path
   LineSettings line;
   Pacing pacing;
+  KitReplies replies;  // pacing by the kit's replies, its load command and its verdict
   ProgressView view = ProgressView::None;
 };
 
-enum class SendEnd : std::uint8_t { Sent, Interrupted, PortFailed, KitUnreadable };
+// Refused: the kit's replies stopped the send (a wrong echo, none in time,
+// its failure text, no answer).
+enum class SendEnd : std::uint8_t { Sent, Interrupted, PortFailed, KitUnreadable, Refused };
 
 struct SendResult {
   SendEnd end = SendEnd::Sent;
   PortOutcome port;        // why the port failed
   std::string kitProblem;  // why the KIT file could not be read
+  std::string refusal;     // what the kit's replies were, for Refused
+  std::string kitLine;     // the kit's verdict, "KIT: OK 181 BYTES", when it gave one
   std::uint64_t sentBytes = 0;
   std::uint64_t totalBytes = 0;
   int signal = 0;  // the stop signal of an interrupted send; 0 for Ctrl-C as a key

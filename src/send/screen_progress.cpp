@@ -28,7 +28,14 @@ void ShowScreenProgress(const SendProgress& progress) {
   ShowScreen(ShowWhen::WhenDue);
 }
 
-void ShowScreenSent(const SendProgress& progress) {
-  ShowOnProgressRow(SentText(progress.sentBytes, progress.port));
+void ShowScreenSent(const SendProgress& progress, std::string_view kitLine) {
+  std::string text = SentText(progress.sentBytes, progress.port);
+  if (!kitLine.empty()) text.append("  ").append(kitLine);
+  ShowOnProgressRow(text);
+  ShowScreen(ShowWhen::Now);
+}
+
+void ShowScreenRefusal(std::string_view refusal) {
+  ShowOnProgressRow(std::string(refusal));
   ShowScreen(ShowWhen::Now);
 }

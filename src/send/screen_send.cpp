@@ -6,6 +6,7 @@
 #include "console/files/dos_names.h"
 #include "console/system.h"
 #include "send/kit_sender.h"
+#include "send/send_progress.h"
 #include "serial/port_messages.h"
 #include "state/program_state.h"
 
@@ -13,12 +14,14 @@ namespace {
 constexpr std::uint16_t PortAddress = 0x4001;
 constexpr std::uint16_t LineAddress = 0x4002;
 constexpr std::uint16_t KitFileAddress = 0x4003;
+constexpr std::uint16_t KitReplyAddress = 0x4004;
 
 struct ScreenSend {
   bool asked = false;
   std::string port;
   LineSettings line;
   Pacing pacing;
+  KitReplies replies;
 };
 
 ScreenSend Asked;
@@ -31,8 +34,9 @@ ScreenSend Asked;
 }
 }  // namespace
 
-void AskScreenSend(const std::string& port, const LineSettings& line, const Pacing& pacing) {
-  Asked = {true, port, line, pacing};
+void AskScreenSend(const std::string& port, const LineSettings& line, const Pacing& pacing,
+                   const KitReplies& replies) {
+  Asked = {true, port, line, pacing, replies};
 }
 
 bool ScreenSendAsked() { return Asked.asked; }
@@ -40,8 +44,8 @@ bool ScreenSendAsked() { return Asked.asked; }
 void ForgetScreenSend() { Asked = {}; }
 
 void SendKitFileOnScreen() {
-  SendRequest request{Asked.port, HostPathOf(Program.KitFileName), Asked.line, Asked.pacing,
-                      ProgressView::ScreenRow};
+  SendRequest request{Asked.port,    HostPathOf(Program.KitFileName), Asked.line, Asked.pacing,
+                      Asked.replies, ProgressView::ScreenRow};
   const SendResult result = SendKitFile(request);
   switch (result.end) {
     case SendEnd::Sent:
@@ -51,6 +55,10 @@ void SendKitFileOnScreen() {
     case SendEnd::PortFailed:
       RaiseError(PortErrorNumber(result.port.problem),
                  result.port.problem == PortProblem::LineLost ? LineAddress : PortAddress);
+    case SendEnd::Refused:
+      // The kit's words stay on row 13 above the stop's message.
+      ShowScreenRefusal(result.refusal);
+      RaiseError(ErrorNumber::DeviceIOError, KitReplyAddress);
     case SendEnd::Interrupted:
       if (result.signal != 0 && result.signal != SIGINT) EndBySignal(result.signal);
       BreakProgram();

@@ -4,10 +4,12 @@
 
 #include <string>
 
+#include "send/kit_replies.h"
 #include "serial/line_settings.h"
 
 // Asks for the send before the screen run starts.
-void AskScreenSend(const std::string& port, const LineSettings& line, const Pacing& pacing);
+void AskScreenSend(const std::string& port, const LineSettings& line, const Pacing& pacing,
+                   const KitReplies& replies = {});
 bool ScreenSendAsked();
 void ForgetScreenSend();
 

@@ -26,9 +26,11 @@ void ShowProgressLine(const SendProgress& progress);
 void ClearProgressLine();
 
 // Row 13 of the screen: "SENDING TO PORT" and the bytes sent, then, at the
-// end, "SENT N BYTES TO PORT".
+// end, "SENT N BYTES TO PORT" and the kit's verdict when it gave one
+// ("KIT: OK 181 BYTES"); or why the kit's replies stopped the send.
 void ShowScreenProgress(const SendProgress& progress);
-void ShowScreenSent(const SendProgress& progress);
+void ShowScreenSent(const SendProgress& progress, std::string_view kitLine = {});
+void ShowScreenRefusal(std::string_view refusal);
 
 // "SENT N BYTES TO PORT".
 std::string SentText(std::uint64_t bytes, std::string_view port);

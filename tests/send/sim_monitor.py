@@ -11,13 +11,14 @@ the closing "$" it gives its verdict: "OK n BYTES", or "ERR LINE n" for the
 first line in error (lines counted from the opening "$" as line 1).
 
 It can echo each byte as it takes it in (exactly, or a CR as CR LF with an
-LF not echoed), give a prompt after each line, or stay quiet and say only
+LF not echoed), give a prompt after each line of a load, or stay quiet and say only
 its verdict. Faults for the tests: one byte garbled (its low bit flipped,
 stored and echoed so), one byte lost (neither stored nor echoed), a
 verdict that never comes.
 """
 
 import re
+import tty
 
 from sim_kit import Kit
 
@@ -25,18 +26,23 @@ KIT_LINE = re.compile(rb"^([0-9A-Fa-f]{4}):((?: [0-9A-Fa-f]{2})*)$")
 
 
 class Monitor(Kit):
-    def __init__(self, echo="exact", prompt=None, command=b"L", ready=b"READY\r\n", memory=((0, 0xFFFF),),
-                 garble_at=None, lose_at=None, answers=True, **line):
-        """echo: "exact", "crlf" or None; prompt: the bytes after each line,
-        or None; command: the load command (None: the kit is in its load mode
+    def __init__(self, echo="exact", prompt=b"\r\n> ", line_prompt=None, command=b"L", ready=b"READY\r\n",
+                 memory=((0, 0xFFFF),), garble_at=None, lose_at=None, answers=True, **line):
+        """echo: "exact", "crlf" or None; prompt: the bytes after each
+        command and after the verdict, or None; line_prompt: those after each
+        line of a load, or None; command: the load command (None: the kit is in its load mode
         from the start); memory: the (first, last) ranges it holds;
         garble_at, lose_at: the index of the byte, counted over every byte its
         program takes in, that is garbled or lost; answers: False for a kit
         that never gives its verdict. The rest is sim_kit's line."""
         line.setdefault("flow", False)
         super().__init__(**line)
+        # While no program holds the port, its line discipline must not
+        # echo the monitor's words back to it.
+        tty.setraw(self.holder)
         self.echo = echo
         self.prompt = prompt
+        self.line_prompt = line_prompt
         self.command = command
         self.ready = ready
         self.ranges = memory
@@ -106,7 +112,7 @@ class Monitor(Kit):
 
     def dump(self, start, end):
         for address in range(start & ~0xF, end + 1, 16):
-            data = " ".join("%02X" % self.memory.get(address + offset, 0xFF) for offset in range(16))
+            data = " ".join("%02X" % self.memory.get((address + offset) & 0xFFFF, 0xFF) for offset in range(16))
             self.reply(b"%04X: %s\r\n" % (address, data.encode()))
 
     def load(self, byte):
@@ -121,7 +127,7 @@ class Monitor(Kit):
         if byte == b"\r":
             self.end_line()
             self.line_number += 1
-            self.reply(self.prompt)
+            self.reply(self.line_prompt)
             return
         self.line += byte
 
@@ -133,12 +139,14 @@ class Monitor(Kit):
         match = KIT_LINE.match(text)
         data = bytes.fromhex(match.group(2).decode()) if match else b""
         address = int(match.group(1), 16) if match else 0
-        if not match or not all(self.holds(address + offset) for offset in range(len(data))):
+        # Sixteen address lines: a line that runs past FFFF goes on at 0000.
+        addresses = [(address + offset) & 0xFFFF for offset in range(len(data))]
+        if not match or not all(self.holds(place) for place in addresses):
             if self.error_line is None:
                 self.error_line = self.line_number
             return
-        for offset, value in enumerate(data):
-            self.memory[address + offset] = value
+        for place, value in zip(addresses, data):
+            self.memory[place] = value
         self.stored += len(data)
 
     def holds(self, address):
