@@ -6,6 +6,7 @@
 #include "console/console.h"
 #include "console/stop/errors.h"
 #include "file_test_directory.h"
+#include "send/kit_replies.h"
 #include "send/screen_send.h"
 #include "send/send_progress.h"
 #include "serial/line_settings.h"
@@ -131,6 +132,48 @@ TEST(ScreenProgress, RowThirteenHighlightedOverSixtyColumns) {
   EXPECT_EQ(ReadScreenAttribute(13, 42), NormalAttribute);
   ShowScreenSent({"/dev/ttyS0", 500, 500, 9, 9, 2.0});
   EXPECT_EQ(ScreenCells(13, 3, 62), "SENT 500 BYTES TO /dev/ttyS0" + std::string(32, ' '));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(KitReplies, SoundTextsAreRead) {
+  std::string problem;
+  const KitReplies replies = ReadKitReplies({"prompt", ">", "L\r", "READY", "OK", "ERR", "350"}, problem);
+  EXPECT_EQ(problem, "");
+  EXPECT_EQ(replies.pace, PaceBy::Prompt);
+  EXPECT_EQ(replies.replyTimeout, 350);
+  EXPECT_TRUE(AwaitsVerdict(replies));
+  EXPECT_FALSE(AwaitsVerdict(ReadKitReplies({}, problem)));
+  EXPECT_EQ(problem, "");
+}
+
+TEST(KitReplies, EveryUnsoundTextIsAUsageProblemOfItsFlag) {
+  const auto texts = [](std::string_view pace, std::string_view timeout = "2000") {
+    return ReplyTexts{pace, "", "", "", "", "", timeout};
+  };
+  const std::vector<std::pair<ReplyTexts, std::string>> cases = {
+      {texts("echoes"), "--pace needs echo, prompt or none, not echoes"},
+      {texts("Echo"), "--pace needs echo, prompt or none, not Echo"},
+      {texts("prompt"), "--pace prompt needs the kit's prompt, --prompt TEXT"},
+      {texts("echo", "0"), "--reply-timeout needs milliseconds from 1 to 600000, not 0"},
+      {texts("echo", "600001"), "--reply-timeout needs milliseconds from 1 to 600000, not 600001"},
+      {texts("none", "2s"), "--reply-timeout needs milliseconds from 1 to 600000, not 2s"},
+  };
+  for (const auto& [given, message] : cases) {
+    std::string problem;
+    ReadKitReplies(given, problem);
+    EXPECT_EQ(problem, message);
+  }
+}
+
+TEST(KitReplies, BytesAreQuotedAsTheyAreWritten) {
+  EXPECT_EQ(QuotedByte('A'), "'A'");
+  EXPECT_EQ(QuotedByte('\r'), "'\\r'");
+  EXPECT_EQ(QuotedByte('\n'), "'\\n'");
+  EXPECT_EQ(QuotedByte('\x13'), "'\\x13'");
+  EXPECT_EQ(QuotedByte('\xB1'), "'\\xB1'");
 }
 
 }  // namespace

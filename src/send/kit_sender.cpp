@@ -264,7 +264,7 @@ Step Converse(Sending& sending) {
   if (step == Step::Going) step = StepOf(AwaitReady(talk));
   if (step == Step::Going) step = SendAll(sending);
   if (step == Step::Going && AwaitsVerdict(replies)) step = StepOf(AwaitVerdict(talk));
-  if (step == Step::Going && !replies.go.empty()) step = StepOf(TypeText(talk, replies.go, "the go command"));
+  if (step == Step::Going && !replies.go.empty()) step = StepOf(WriteText(talk, replies.go));
   if (step == Step::Going && !replies.go.empty()) step = DrainPort(sending);
   return step;
 }

@@ -66,20 +66,6 @@ ReplyStep AwaitText(KitTalk& talk, std::string_view text, const Deadline& deadli
   }
 }
 
-ReplyStep WriteText(KitTalk& talk, std::string_view text) {
-  while (!text.empty()) {
-    if (talk.stopAsked()) return ReplyStep::Stopped;
-    const std::ptrdiff_t taken = WriteToPort(text.data(), text.size(), talk.outcome);
-    if (taken < 0) return ReplyStep::Lost;
-    text.remove_prefix(static_cast<std::size_t>(taken));
-    if (taken > 0) continue;
-    const PortWait wait = AwaitPort(PortEvent::Room, SliceMillis, talk.outcome);
-    if (wait == PortWait::Stopped) return ReplyStep::Stopped;
-    if (wait == PortWait::LineLost) return ReplyStep::Lost;
-  }
-  return ReplyStep::Going;
-}
-
 bool IsLineEnd(char byte) { return byte == '\r' || byte == '\n'; }
 
 // The kit's line around the verdict at `at` of `seen`, the rest of it read
@@ -97,6 +83,20 @@ std::string VerdictLine(KitTalk& talk, std::string seen, std::size_t at, const D
 }
 
 }  // namespace
+
+ReplyStep WriteText(KitTalk& talk, std::string_view text) {
+  while (!text.empty()) {
+    if (talk.stopAsked()) return ReplyStep::Stopped;
+    const std::ptrdiff_t taken = WriteToPort(text.data(), text.size(), talk.outcome);
+    if (taken < 0) return ReplyStep::Lost;
+    text.remove_prefix(static_cast<std::size_t>(taken));
+    if (taken > 0) continue;
+    const PortWait wait = AwaitPort(PortEvent::Room, SliceMillis, talk.outcome);
+    if (wait == PortWait::Stopped) return ReplyStep::Stopped;
+    if (wait == PortWait::LineLost) return ReplyStep::Lost;
+  }
+  return ReplyStep::Going;
+}
 
 ReplyStep AwaitEcho(KitTalk& talk, char sent, const std::string& place) {
   const Deadline deadline(talk.replies.replyTimeout);

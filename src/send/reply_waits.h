@@ -29,9 +29,12 @@ struct KitTalk {
 ReplyStep AwaitEcho(KitTalk& talk, char sent, const std::string& place);
 // The prompt after line `line` of the file.
 ReplyStep AwaitPrompt(KitTalk& talk, std::uint64_t line);
-// Types `text` (the load command, the go command): each byte's echo
-// awaited when the send is paced by it. `what` names it in a message.
+// Types the load command: each byte's echo awaited when the send is paced
+// by it, so that the file's echo starts clean. `what` names it in a message.
 ReplyStep TypeText(KitTalk& talk, std::string_view text, std::string_view what);
+// Types `text` as it is (the go command: what the kit says to it is the
+// program's business).
+ReplyStep WriteText(KitTalk& talk, std::string_view text);
 // The ready text, when there is one.
 ReplyStep AwaitReady(KitTalk& talk);
 // The success or the failure text, whichever comes first; the kit's line

@@ -171,6 +171,19 @@ class PaceCases(SendSetup):
         self.assertEqual((status, err), (0, ""))
         self.assertTrue(out.endswith("KIT: OK 48 BYTES\n"), out)
 
+    def test_go_types_the_go_text_with_the_start_after_a_good_load(self):
+        data = kit_text(3)
+        path = self.kit_file(data.replace(b"\n00", b"\n80"))  # at 8000, 8010, 8020
+        cases = [([], 0x8000), (["8010"], 0x8010)]
+        for address, went in cases:
+            with self.subTest(address=address):
+                kit = self.monitor(echo="crlf")
+                self.write_profile(kit, *self.LOAD, "go = 'G {addr}\\r'")
+                status, _, err = self.run_send(kit, "--send", self.file_argument(path), "--go", *address)
+                self.assertEqual((status, err), (0, ""))
+                self.assertEqual(kit.went, went)
+                self.assertEqual(kit.commands, [b"L", b"G %04X" % went])
+
     def test_bad_profiles_each_give_their_file_and_line(self):
         path = self.kit_file(kit_text(3))
         cases = [(['pace = "echoes"'], 5, "pace needs echo, prompt or none, not echoes"),
