@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "convert_test_files.h"
+#include "driver/command_options.h"
 #include "profile/address_ranges.h"
 #include "profile/profile_file.h"
 #include "profile/text_escapes.h"
@@ -183,6 +184,47 @@ TEST_F(KitProfiles, AKitThatIsNotThereAndAFileThatCannotBeRead) {
   outcome = RunHex2kit({"--config", Path("none.toml"), "--kits"});
   EXPECT_EQ(outcome.status, 2);
   EXPECT_TRUE(outcome.err.starts_with(Path("none.toml") + ": cannot read: ")) << outcome.err;
+}
+
+}  // namespace
+
+namespace {
+
+// Every key of a kit is a flag of its name, but dump (for reading the kit's
+// memory) and go (the go text, which --go asks for).
+TEST(KitFlags, EachKeyIsAFlagOfItsName) {
+  for (const KitKeyInfo& info : KitKeys()) {
+    if (info.key == KitKey::Dump || info.key == KitKey::Go) continue;
+    const std::string value = info.kind == ValueKind::Number   ? "5"
+                              : info.kind == ValueKind::Ranges ? "8000-8fff"
+                                                               : "a\\rb";
+    std::vector<std::string> arguments{"hex2kit", "--send", "/dev/ttyS0", "--" + std::string(info.name),
+                                       value};
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    const CommandOptions options = ParseCommandLine(static_cast<int>(argv.size()), argv.data());
+    EXPECT_EQ(options.problem, "") << info.name;
+    EXPECT_TRUE(IsGiven(options.kit, info.key)) << info.name;
+    const std::string expected = info.kind == ValueKind::Text     ? "a\rb"
+                                 : info.kind == ValueKind::Ranges ? "8000-8FFF"
+                                                                  : value;
+    EXPECT_EQ(ValueOf(options.kit, info.key), expected) << info.name;
+  }
+}
+
+TEST(KitFlags, GoTakesAnAddressOnlyWhenOneFollows) {
+  std::vector<std::string> arguments{"hex2kit", "--send", "/dev/ttyS0", "--go", "PROG.HEX"};
+  std::vector<char*> argv;
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  CommandOptions options = ParseCommandLine(5, argv.data());
+  EXPECT_TRUE(options.go);
+  EXPECT_EQ(options.goAddress, "");
+  EXPECT_EQ(options.files, std::vector<std::string_view>{"PROG.HEX"});
+  arguments[4] = "8000";
+  argv[4] = arguments[4].data();
+  options = ParseCommandLine(5, argv.data());
+  EXPECT_EQ(options.goAddress, "8000");
+  EXPECT_TRUE(options.files.empty());
 }
 
 }  // namespace

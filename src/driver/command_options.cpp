@@ -1,7 +1,9 @@
-// Reading the command line: flags, options with a value, and the FILEs.
-// Each key of a kit is a flag of its own name (--baud N, --pace echo, ...).
+// Reading the command line: one table of the options, each with the modes
+// it belongs to, and the FILEs. Each key of a kit is an option of its name
+// (--baud N, --pace echo, ...), read as its profile would give it.
 #include "driver/command_options.h"
 
+#include <array>
 #include <utility>
 
 #include "profile/address_ranges.h"
@@ -9,58 +11,72 @@
 
 namespace {
 
-std::string_view* ValueField(CommandOptions& options, std::string_view name) {
-  if (name == "-o" || name == "--output") return &options.output;
-  if (name == "--config") return &options.config;
-  if (name == "--kit") return &options.kitName;
-  return nullptr;
-}
+// A set of modes, one bit each.
+using ModeSet = unsigned;
+constexpr ModeSet In(CommandMode mode) { return 1U << static_cast<unsigned>(mode); }
+constexpr ModeSet Anywhere = ~0U;
+constexpr ModeSet Converting = In(CommandMode::Convert) | In(CommandMode::Send);  // a HEX FILE to a KIT file
+constexpr ModeSet Sending = In(CommandMode::Send);
+constexpr ModeSet Profiled = In(CommandMode::Send) | In(CommandMode::Check) | In(CommandMode::Kits);
 
-// The key of a flag --KEY; --go is not its key's flag but asks for it.
-const KitKeyInfo* KeyOfFlag(std::string_view name) {
-  if (!name.starts_with("--") || name == "--go") return nullptr;
-  const std::optional<KitKey> key = KitKeyNamed(name.substr(2));
-  return key ? &InfoOf(*key) : nullptr;
-}
+// The option that chooses each mode but the conversion, for the messages.
+struct ModeName {
+  CommandMode mode;
+  std::string_view option;
+};
+constexpr std::array ModeNames{ModeName{CommandMode::Check, "--check"}, ModeName{CommandMode::Send, "--send"},
+                               ModeName{CommandMode::Kits, "--kits"}};
 
-// A mode chosen twice, or two modes, is a usage error.
-void ChooseMode(CommandOptions& options, CommandMode mode, std::string_view name) {
-  const bool helpOrVersion = mode == CommandMode::Help || mode == CommandMode::Version;
-  if (helpOrVersion) {
-    if (options.mode != CommandMode::Help) options.mode = mode;  // --help wins over everything
-    return;
-  }
-  if (options.mode == CommandMode::Help || options.mode == CommandMode::Version) return;
-  if (options.mode != CommandMode::Convert && options.problem.empty())
-    options.problem = std::string(name) + " cannot be combined with the option before it";
-  options.mode = mode;
-}
+using TakeOption = void (*)(CommandOptions& options, std::string_view name, std::string_view value);
 
-// Returns false for an argument that is not a flag.
-bool TakeFlag(CommandOptions& options, std::string_view argument) {
-  if (argument == "-h" || argument == "--help") {
-    ChooseMode(options, CommandMode::Help, argument);
-  } else if (argument == "--version") {
-    ChooseMode(options, CommandMode::Version, argument);
-  } else if (argument == "-c" || argument == "--check") {
-    ChooseMode(options, CommandMode::Check, argument);
-  } else if (argument == "--kits") {
-    ChooseMode(options, CommandMode::Kits, argument);
-  } else if (argument == "--strict") {
-    options.strict = true;
-  } else {
-    return false;
-  }
-  return true;
-}
+// What follows an option: nothing, its value, or a value it may go without
+// (the next argument when it is no option; for an address, when it is one).
+enum class Takes : std::uint8_t { Nothing, Value, MaybeValue, MaybeAddress };
+
+struct OptionRule {
+  std::string_view shortName;  // "" when it has none
+  std::string_view longName;
+  Takes takes;
+  ModeSet modes;  // where it does something; given in any other mode, it is a usage error
+  TakeOption take;
+};
 
 void Complain(CommandOptions& options, std::string problem) {
   if (options.problem.empty()) options.problem = std::move(problem);
 }
 
+// --help wins over everything, --version over all else; two other modes are
+// a usage error that names both.
+void ChooseMode(CommandOptions& options, CommandMode mode, std::string_view name) {
+  if (mode == CommandMode::Help || options.mode == CommandMode::Help) {
+    options.mode = CommandMode::Help;
+    return;
+  }
+  if (mode == CommandMode::Version || options.mode == CommandMode::Version) {
+    options.mode = CommandMode::Version;
+    return;
+  }
+  if (options.mode != CommandMode::Convert && options.mode != mode)
+    Complain(options, std::string(name) + " cannot be combined with " + std::string(options.modeOption));
+  options.mode = mode;
+  options.modeOption = name;
+}
+
+template <CommandMode Mode>
+void TakeMode(CommandOptions& options, std::string_view name, std::string_view /*value*/) {
+  ChooseMode(options, Mode, name);
+}
+
+template <std::string_view CommandOptions::*Field>
+void TakeValue(CommandOptions& options, std::string_view /*name*/, std::string_view value) {
+  options.*Field = value;
+}
+
 // A key's value as a profile would hold it: a text decoded, ranges checked.
-void TakeKitValue(CommandOptions& options, const KitKeyInfo& info, std::string_view value) {
-  KitSetting& setting = SettingOf(options.kit, info.key);
+template <KitKey Key>
+void TakeKit(CommandOptions& options, std::string_view name, std::string_view value) {
+  const KitKeyInfo& info = InfoOf(Key);
+  KitSetting& setting = SettingOf(options.kit, Key);
   setting = {true, std::string(value), {}};
   std::string problem;
   if (info.kind == ValueKind::Text) {
@@ -70,72 +86,139 @@ void TakeKitValue(CommandOptions& options, const KitKeyInfo& info, std::string_v
     problem = ReadAddressRanges(value, ranges);
     setting.text = AddressRangesText(ranges);
   }
-  if (!problem.empty()) Complain(options, "--" + std::string(info.name) + ": " + problem);
+  if (!problem.empty()) Complain(options, std::string(name) + ": " + problem);
+}
+
+void TakeGo(CommandOptions& options, std::string_view /*name*/, std::string_view value) {
+  options.go = true;
+  options.goAddress = value;
+}
+
+void TakeStrict(CommandOptions& options, std::string_view /*name*/, std::string_view /*value*/) {
+  options.strict = true;
+}
+
+// --send [PORT]: what follows is its PORT, or its FILE when a port is
+// known otherwise (TakeSendArgument, once the profile is read).
+void TakeSend(CommandOptions& options, std::string_view name, std::string_view value) {
+  options.sendArgument = value;
+  ChooseMode(options, CommandMode::Send, name);
+}
+
+constexpr Takes Value = Takes::Value;
+constexpr Takes Flag = Takes::Nothing;
+
+constexpr std::array OptionRules{
+    OptionRule{"-h", "--help", Flag, Anywhere, TakeMode<CommandMode::Help>},
+    OptionRule{"", "--version", Flag, Anywhere, TakeMode<CommandMode::Version>},
+    OptionRule{"-c", "--check", Flag, In(CommandMode::Check), TakeMode<CommandMode::Check>},
+    OptionRule{"", "--strict", Flag, Converting, TakeStrict},
+    OptionRule{"-o", "--output", Value, Converting, TakeValue<&CommandOptions::output>},
+    OptionRule{"", "--send", Takes::MaybeValue, Sending, TakeSend},
+    OptionRule{"", "--kits", Flag, In(CommandMode::Kits), TakeMode<CommandMode::Kits>},
+    OptionRule{"", "--kit", Value, Profiled, TakeValue<&CommandOptions::kitName>},
+    OptionRule{"", "--config", Value, Profiled, TakeValue<&CommandOptions::config>},
+    OptionRule{"", "--go", Takes::MaybeAddress, Sending, TakeGo},
+    // The keys of a kit's profile, each under its own name. The key `go` is
+    // the go text, which --go asks for; `dump` is for reading the kit's memory.
+    OptionRule{"", "--port", Value, Sending, TakeKit<KitKey::Port>},
+    OptionRule{"", "--baud", Value, Sending, TakeKit<KitKey::Baud>},
+    OptionRule{"", "--frame", Value, Sending, TakeKit<KitKey::Frame>},
+    OptionRule{"", "--flow", Value, Sending, TakeKit<KitKey::Flow>},
+    OptionRule{"", "--char-delay", Value, Sending, TakeKit<KitKey::CharDelay>},
+    OptionRule{"", "--line-delay", Value, Sending, TakeKit<KitKey::LineDelay>},
+    OptionRule{"", "--pace", Value, Sending, TakeKit<KitKey::Pace>},
+    OptionRule{"", "--prompt", Value, Sending, TakeKit<KitKey::Prompt>},
+    OptionRule{"", "--before", Value, Sending, TakeKit<KitKey::Before>},
+    OptionRule{"", "--ready", Value, Sending, TakeKit<KitKey::Ready>},
+    OptionRule{"", "--success", Value, Sending, TakeKit<KitKey::Success>},
+    OptionRule{"", "--failure", Value, Sending, TakeKit<KitKey::Failure>},
+    OptionRule{"", "--reply-timeout", Value, Sending, TakeKit<KitKey::ReplyTimeout>},
+    OptionRule{"", "--memory", Value, Sending | In(CommandMode::Check), TakeKit<KitKey::Memory>},
+};
+
+const OptionRule* RuleOf(std::string_view argument) {
+  for (const OptionRule& rule : OptionRules)
+    if (argument == rule.longName || (!rule.shortName.empty() && argument == rule.shortName)) return &rule;
+  return nullptr;
+}
+
+// "--send", or "--check or --send": the options of the modes in `modes`.
+std::string ModeOptionsIn(ModeSet modes) {
+  std::string names;
+  for (const ModeName& mode : ModeNames) {
+    if ((modes & In(mode.mode)) == 0) continue;
+    if (!names.empty()) names += " or ";
+    names += mode.option;
+  }
+  return names;
 }
 
 bool IsHexAddress(std::string_view text) {
-  if (text.empty() || text.size() > 8) return false;
-  return text.find_first_not_of("0123456789ABCDEFabcdef") == std::string_view::npos;
+  return !text.empty() && text.size() <= 8 &&
+         text.find_first_not_of("0123456789ABCDEFabcdef") == std::string_view::npos;
 }
 
-// The next argument, when it is no flag: the value of a flag that may go without.
-std::string_view OptionalValue(int argc, char** argv, int& index) {
-  if (index + 1 >= argc) return {};
-  const std::string_view next = argv[index + 1];
-  if (next.empty() || next.starts_with('-')) return {};
-  ++index;
-  return next;
+bool MayBeValueOf(const OptionRule& rule, std::string_view next) {
+  if (rule.takes == Takes::MaybeAddress) return IsHexAddress(next);
+  return !next.empty() && !next.starts_with('-');
 }
 
-// --send [PORT] and --go [ADDR]; false for any other argument.
-bool TakeOptionalValue(CommandOptions& options, std::string_view argument, int argc, char** argv,
-                       int& index) {
-  if (argument == "--send") {
-    ChooseMode(options, CommandMode::Send, argument);
-    options.sendArgument = OptionalValue(argc, argv, index);
-    return true;
+struct GivenOption {
+  const OptionRule* rule;
+  std::string_view name;  // as typed
+};
+
+// An option given where it does nothing tells of a command line that does
+// not do what its writer thinks.
+void RefuseOptionsOutOfPlace(CommandOptions& options, const std::vector<GivenOption>& given) {
+  if (options.mode == CommandMode::Help || options.mode == CommandMode::Version) return;
+  for (const GivenOption& option : given) {
+    if ((option.rule->modes & In(options.mode)) != 0) continue;
+    const std::string name(option.name);
+    if (options.mode == CommandMode::Convert)
+      Complain(options, name + " does nothing without " + ModeOptionsIn(option.rule->modes));
+    else
+      Complain(options, name + " does nothing with " + std::string(options.modeOption));
   }
-  if (argument == "--go") {
-    options.go = true;
-    if (index + 1 < argc && IsHexAddress(argv[index + 1])) options.goAddress = argv[++index];
-    return true;
-  }
-  if (argument.starts_with("--go=")) {
-    options.go = true;
-    options.goAddress = argument.substr(5);
-    if (!IsHexAddress(options.goAddress))
-      Complain(options, "--go needs a hex address, not " + std::string(options.goAddress));
-    return true;
-  }
-  return false;
 }
 
 }  // namespace
 
 CommandOptions ParseCommandLine(int argc, char** argv) {
   CommandOptions options;
+  std::vector<GivenOption> given;
   bool optionsEnded = false;
   for (int index = 1; index < argc; ++index) {
     const std::string_view argument = argv[index];
-    const KitKeyInfo* key = KeyOfFlag(argument);
-    std::string_view* field = key == nullptr ? ValueField(options, argument) : nullptr;
     if (optionsEnded || argument == "-" || !argument.starts_with('-')) {
       options.files.push_back(argument);
-    } else if (argument == "--") {
-      optionsEnded = true;
-    } else if (TakeFlag(options, argument) || TakeOptionalValue(options, argument, argc, argv, index)) {
-    } else if (key != nullptr || field != nullptr) {
-      if (index + 1 >= argc || std::string_view(argv[index + 1]).empty()) {
-        Complain(options, std::string(argument) + " needs a value");
-        break;
-      }
-      const std::string_view value = argv[++index];
-      if (key != nullptr) TakeKitValue(options, *key, value);
-      if (field != nullptr) *field = value;
-    } else {
-      Complain(options, "unknown option " + std::string(argument));
+      continue;
     }
+    if (argument == "--") {
+      optionsEnded = true;
+      continue;
+    }
+    const OptionRule* rule = RuleOf(argument);
+    if (rule == nullptr) {
+      Complain(options, "unknown option " + std::string(argument));
+      continue;
+    }
+    std::string_view value;
+    if (rule->takes == Takes::Value) {
+      if (index + 1 >= argc || *argv[index + 1] == '\0') {
+        Complain(options, std::string(argument) + " needs a value");
+        ++index;
+        continue;
+      }
+      value = argv[++index];
+    } else if (rule->takes != Takes::Nothing && index + 1 < argc && MayBeValueOf(*rule, argv[index + 1])) {
+      value = argv[++index];
+    }
+    rule->take(options, argument, value);
+    given.push_back({rule, argument});
   }
+  RefuseOptionsOutOfPlace(options, given);
   return options;
 }
 
