@@ -50,6 +50,7 @@ class Monitor(Kit):
         self.lose_at = lose_at
         self.answers = answers
         self.taken = 0  # bytes its program took in, lost ones too
+        self.replies_lost = 0
         self.memory = {}
         self.loading = command is None
         self.opened = False
@@ -62,8 +63,13 @@ class Monitor(Kit):
         self.went = None  # the address of a G command
 
     def reply(self, data):
-        if data:
-            self._send(data)
+        # What the far side does not read fills its side of the line; then,
+        # as on a serial line whose receiver overruns, the rest is lost.
+        try:
+            if data:
+                self._send(data)
+        except BlockingIOError:
+            self.replies_lost += len(data)
 
     def take_in(self, taken):
         for value in taken:
