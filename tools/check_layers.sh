@@ -12,8 +12,9 @@ declare -A allowed=(
   [select]="select console state"
   [serial]="serial console"
   [send]="send serial console state"
+  [talk]="talk serial console"
   [check]="check console state"
-  [driver]="driver select convert send serial check console state"
+  [driver]="driver select convert send serial talk check console state"
 )
 
 status=0

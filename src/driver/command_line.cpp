@@ -13,6 +13,7 @@
 #include "driver/command_options.h"
 #include "driver/command_output.h"
 #include "driver/command_send.h"
+#include "driver/command_talk.h"
 #include "driver/manual_text.h"
 
 namespace {
@@ -94,8 +95,15 @@ int Convert(const CommandOptions& options) {
   return ConvertFiles(options);
 }
 
+int Talk(const CommandOptions& options) {
+  const std::string problem = TalkUsageProblem(options);
+  if (!problem.empty()) return UsageError(problem);
+  return RunTalk(options);
+}
+
 int Send(const CommandOptions& options) {
-  const std::string problem = SendUsageProblem(options);
+  std::string problem = SendUsageProblem(options);
+  if (problem.empty()) problem = TalkUsageProblem(options);
   if (!problem.empty()) return UsageError(problem);
   return RunSend(options);
 }
@@ -133,6 +141,8 @@ int RunCommandLine(int argc, char** argv) {
       return Check(options);
     case CommandMode::Send:
       return Send(options);
+    case CommandMode::Terminal:
+      return Talk(options);
   }
   return UsageError("that mode is not available");
 }

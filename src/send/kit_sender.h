@@ -18,6 +18,7 @@ struct SendRequest {
   LineSettings line;
   Pacing pacing;
   ProgressView view = ProgressView::None;
+  bool keepPortOpen = false;  // a terminal session goes on on the port after a good send
 };
 
 enum class SendEnd : std::uint8_t { Sent, Interrupted, PortFailed, KitUnreadable };

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "console/files/host_files.h"
-#include "console/system.h"
+#include "talk/talk_console.h"
 
 KitLog::~KitLog() {
   if (file_ >= 0) CloseHostFile(file_);
@@ -23,7 +23,7 @@ void KitLog::Append(std::string_view bytes) {
     if (written < 0 && errno == EINTR) continue;
     if (written <= 0) {
       problem_ = written < 0 ? std::strerror(errno) : "the disk is full";
-      PrintError("\r\nhex2kit: " + path_ + ": the log is not written any more: " + problem_ + "\r\n");
+      ShowOnConsole("\r\nhex2kit: " + path_ + ": the log is not written any more: " + problem_ + "\r\n");
       CloseHostFile(file_);
       file_ = -1;
       return;

@@ -42,7 +42,8 @@ bool KitHasSent() {
 }
 
 bool IsTypedKey(const INPUT_RECORD& record) {
-  return record.EventType == KEY_EVENT && record.Event.KeyEvent.bKeyDown && record.Event.KeyEvent.uChar.UnicodeChar != 0;
+  return record.EventType == KEY_EVENT && record.Event.KeyEvent.bKeyDown &&
+         record.Event.KeyEvent.uChar.UnicodeChar != 0;
 }
 
 // True when a key waits; other console events (focus, mouse, size) are let go.
@@ -79,7 +80,7 @@ void OpenTalkConsole() {
   Found.changed = true;
   // Ctrl-C is a key for the kit, not a break; no line editing, no echo.
   SetConsoleMode(Input(), Found.input & ~static_cast<DWORD>(ENABLE_PROCESSED_INPUT | ENABLE_LINE_INPUT |
-                                                               ENABLE_ECHO_INPUT));
+                                                            ENABLE_ECHO_INPUT));
   SetConsoleMode(Output(), Found.output | ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING);
 }
 
@@ -109,7 +110,8 @@ std::size_t ReadTypedBytes(char* buffer, std::size_t capacity) {
   if (InputEnded) return 0;
   if (!InputIsConsole()) {
     DWORD got = 0;
-    if (ReadFile(Input(), buffer, static_cast<DWORD>(capacity), &got, nullptr) == 0 || got == 0) InputEnded = true;
+    if (ReadFile(Input(), buffer, static_cast<DWORD>(capacity), &got, nullptr) == 0 || got == 0)
+      InputEnded = true;
     return got;
   }
   std::string typed;

@@ -1,10 +1,8 @@
 #include "talk/talk_session.h"
 
 #include <array>
-#include <cstdio>
 
-#include "console/system.h"
-#include "serial/port_messages.h"
+#include "console/stop/stop_signals.h"
 #include "serial/port_reader.h"
 #include "serial/serial_port.h"
 #include "talk/kit_display.h"
@@ -42,7 +40,8 @@ bool SendTyped(std::string_view bytes) {
     const std::ptrdiff_t taken = WriteToPort(bytes.data(), bytes.size(), outcome);
     if (taken < 0) return false;
     bytes.remove_prefix(static_cast<std::size_t>(taken));
-    if (!bytes.empty() && AwaitPort(PortEvent::Room, TypedMillis, outcome) == PortWait::LineLost) return false;
+    if (!bytes.empty() && AwaitPort(PortEvent::Room, TypedMillis, outcome) == PortWait::LineLost)
+      return false;
   }
   return true;
 }
@@ -59,7 +58,9 @@ Going TakeKeys(const TalkRequest& request, bool portOpen) {
 Going TakeKitBytes(Session& session) {
   std::array<char, 4096> bytes{};
   PortOutcome outcome;
-  const PortReadResult got = ReadFromPort(bytes.data(), bytes.size(), 0, outcome);
+  // A port that hung up reads as nothing at all; the short wait lets the
+  // read see the hang-up for what it is.
+  const PortReadResult got = ReadFromPort(bytes.data(), bytes.size(), 1, outcome);
   if (got.status == PortRead::LineLost) return Going::PortGone;
   if (got.status == PortRead::Stopped) return Going::Stopped;
   ShowFromKit(session, {bytes.data(), got.count});
@@ -114,30 +115,29 @@ Going Talk(Session& session) {
   }
 }
 
-int Report(const TalkRequest& request, const PortOutcome& outcome) {
-  PrintError("hex2kit: " + request.port + ": " + PortProblemText(outcome, request.line) + "\n");
-  return 1;
-}
-
 }  // namespace
 
-int RunTalkSession(const TalkRequest& request) {
+TalkResult RunTalkSession(const TalkRequest& request) {
   Session session{request, {}};
+  TalkResult result;
   if (!request.logPath.empty() && !session.log.Open(request.logPath)) {
-    PrintError("hex2kit: " + request.logPath + ": " + session.log.Problem() + "\n");
-    return 1;
+    result.end = TalkEnd::LogFailed;
+    result.logProblem = session.log.Problem();
+    return result;
   }
-  if (!request.portOpen) {
-    const PortOutcome opened = OpenSerialPort(request.port, request.line);
-    if (opened.problem != PortProblem::None) return Report(request, opened);
+  if (!request.portOpen) result.port = OpenSerialPort(request.port, request.line);
+  if (result.port.problem != PortProblem::None) {
+    result.end = TalkEnd::PortFailed;
+    return result;
   }
   ShowOnConsole(ConnectedText(request));
+  CatchStopSignals();
   OpenTalkConsole();
   const Going end = Talk(session);
   CloseTalkConsole();
+  ReleaseStopSignals();
   CloseSerialPort();
   ShowOnConsole("\r\n");
-  if (end != Going::Stopped) return 0;
-  PrintError("hex2kit: " + request.port + ": interrupted\n");
-  return 1;
+  result.end = end == Going::Stopped ? TalkEnd::Stopped : TalkEnd::Left;
+  return result;
 }
