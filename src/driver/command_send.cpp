@@ -11,9 +11,9 @@
 #include "driver/command_output.h"
 #include "driver/program_driver.h"
 #include "send/kit_sender.h"
+#include "send/progress_line.h"
 #include "send/screen_send.h"
 #include "send/send_messages.h"
-#include "send/send_progress.h"
 #include "serial/line_settings.h"
 
 namespace {
@@ -49,7 +49,7 @@ int SendFile(const CommandOptions& options, const LineChoice& choice) {
   std::string kitFile(options.files[0]);
   if (!IsKitFile(kitFile) && !ConvertForSending(options, kitFile)) return 1;
   const SendRequest request{std::string(options.port), kitFile, choice.line, choice.pacing,
-                            StandardErrorIsTerminal() ? ProgressView::TerminalLine : ProgressView::None};
+                            StandardErrorIsTerminal() ? ProgressLineView() : SendView{}};
   return ReportSend(request, SendKitFile(request));
 }
 
@@ -59,8 +59,7 @@ int SendAfterScreenRun(const CommandOptions& options, const LineChoice& choice) 
         "hex2kit: --send without a FILE runs the screen, which needs a terminal; give a FILE to send\n");
     return 2;
   }
-  AskScreenSend(std::string(options.port), choice.line, choice.pacing);
-  return RunInteractive();
+  return RunInteractive(ScreenSend{std::string(options.port), choice.line, choice.pacing});
 }
 
 }  // namespace
