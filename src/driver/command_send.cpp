@@ -12,9 +12,9 @@
 #include "driver/command_talk.h"
 #include "driver/program_driver.h"
 #include "send/kit_sender.h"
+#include "send/progress_line.h"
 #include "send/screen_send.h"
 #include "send/send_messages.h"
-#include "send/send_progress.h"
 #include "serial/line_settings.h"
 
 namespace {
@@ -53,7 +53,7 @@ int SendFile(const CommandOptions& options, const LineChoice& choice) {
                             kitFile,
                             choice.line,
                             choice.pacing,
-                            StandardErrorIsTerminal() ? ProgressView::TerminalLine : ProgressView::None,
+                            StandardErrorIsTerminal() ? ProgressLineView() : SendView{},
                             options.terminal};
   const int status = ReportSend(request, SendKitFile(request));
   if (status != 0 || !options.terminal) return status;
@@ -66,8 +66,7 @@ int SendAfterScreenRun(const CommandOptions& options, const LineChoice& choice) 
         "hex2kit: --send without a FILE runs the screen, which needs a terminal; give a FILE to send\n");
     return 2;
   }
-  AskScreenSend(std::string(options.port), choice.line, choice.pacing);
-  return RunInteractive();
+  return RunInteractive(ScreenSend{std::string(options.port), choice.line, choice.pacing});
 }
 
 }  // namespace
