@@ -183,13 +183,14 @@ Step SendAll(Sending& sending) {
 // Holds the stop signals and the port for the length of one send; gives
 // both back on every way out.
 struct SendSession {
-  SendSession() { CatchStopSignals(); }
+  explicit SendSession(const bool& keep) : keepPort(keep) { CatchStopSignals(); }
   SendSession(const SendSession&) = delete;
   SendSession& operator=(const SendSession&) = delete;
   ~SendSession() {
-    CloseSerialPort();
+    if (!keepPort) CloseSerialPort();
     ReleaseStopSignals();
   }
+  const bool& keepPort;  // set once the send has gone well
 };
 
 void EndProgress(const Sending& sending, Step step) {
@@ -237,8 +238,10 @@ SendResult SendKitFile(const SendRequest& request) {
     Sending sending(request, kit.file);
     sending.totalBytes = kit.size;
     sending.totalLines = kit.lines;
-    const SendSession session;
+    bool keepPort = false;
+    const SendSession session(keepPort);
     result = Send(sending);
+    keepPort = request.keepPortOpen && result.end == SendEnd::Sent;
   }
   if (kit.file != nullptr) std::fclose(kit.file);
   return result;
