@@ -7,8 +7,9 @@
 #include "console/stop/errors.h"
 #include "file_test_directory.h"
 #include "send/kit_replies.h"
+#include "send/progress_line.h"
+#include "send/screen_progress.h"
 #include "send/screen_send.h"
-#include "send/send_progress.h"
 #include "serial/line_settings.h"
 #include "serial/port_messages.h"
 #include "state/program_state.h"
@@ -86,14 +87,14 @@ TEST(LineChoice, OnlyTheStandardRates) {
 }
 
 TEST(ProgressLine, CountsBarRateAndTimeLeftWithinTheWidth) {
-  SendProgress progress{"/dev/ttyUSB0", 4800, 9600, 50, 100, 5.0};
+  SendProgress progress{"/dev/ttyUSB0", 4800, 9600, 50, 100, 5.0, {}};
   EXPECT_EQ(ProgressLineText(progress, 80),
             "4800/9600 bytes 50/100 lines [###############...............] 960 B/s 0:05 left");
   for (int width : {20, 40, 60, 80, 200})
     EXPECT_LT(ProgressLineText(progress, width).size(), static_cast<std::size_t>(width)) << width;
-  progress = {"/dev/ttyUSB0", 0, 9600, 0, 100, 0.0};
+  progress = {"/dev/ttyUSB0", 0, 9600, 0, 100, 0.0, {}};
   EXPECT_EQ(ProgressLineText(progress, 60), "0/9600 bytes 0/100 lines [..............] -- B/s --:-- left");
-  progress = {"p", 8388608, 8388608, 150000, 150000, 2.0};
+  progress = {"p", 8388608, 8388608, 150000, 150000, 2.0, {}};
   EXPECT_EQ(ProgressLineText(progress, 100),
             "8388608/8388608 bytes 150000/150000 lines [##############################] 4.2 MB/s 0:00 left");
 }
@@ -114,19 +115,14 @@ class ScreenSendTest : public FileTestDirectory {
     ResetTestConsole();
     ResetProgramState();
   }
-  void TearDown() override {
-    ForgetScreenSend();
-    FileTestDirectory::TearDown();
-  }
 };
 
 TEST_F(ScreenSendTest, APortThatIsNotThereIsDeviceUnavailable) {
   WriteTestFile("PROG.KIT", "$$");
   Program.KitFileName = "PROG.KIT";
   for (const char* port : {"/dev/hex2kit-no-such-port", "/dev/null"}) {
-    AskScreenSend(port, {}, {});
     try {
-      SendKitFileOnScreen();
+      SendKitFileOnScreen({port, {}, {}, {}});
       ADD_FAILURE() << port << " did not stop the run";
     } catch (const RunTimeError& error) {
       EXPECT_EQ(error.number, ErrorNumber::DeviceUnavailable) << port;
@@ -140,14 +136,18 @@ TEST(ScreenProgress, RowThirteenHighlightedOverSixtyColumns) {
   ResetTestConsole();
   PlaceCursor(13, 3);
   WriteText(std::string(70, 'x'), NoLineEnd);
-  ShowScreenProgress({"/dev/ttyS0", 120, 500, 2, 9, 1.0});
+  ShowScreenProgress({"/dev/ttyS0", 120, 500, 2, 9, 1.0, {}});
   EXPECT_EQ(ScreenCells(13, 3, 72),
             "SENDING TO /dev/ttyS0  120 OF 500 BYTES" + std::string(21, ' ') + "xxxxxxxxxx");
   EXPECT_EQ(ReadScreenAttribute(13, 3), HighlightAttribute);
   EXPECT_EQ(ReadScreenAttribute(13, 41), HighlightAttribute);
   EXPECT_EQ(ReadScreenAttribute(13, 42), NormalAttribute);
-  ShowScreenSent({"/dev/ttyS0", 500, 500, 9, 9, 2.0});
+  ShowScreenSent({"/dev/ttyS0", 500, 500, 9, 9, 2.0, {}});
   EXPECT_EQ(ScreenCells(13, 3, 62), "SENT 500 BYTES TO /dev/ttyS0" + std::string(32, ' '));
+  ShowScreenSent({"/dev/ttyS0", 500, 500, 9, 9, 2.0, "KIT: OK 181 BYTES"});
+  EXPECT_EQ(ScreenCells(13, 3, 62), "SENT 500 BYTES TO /dev/ttyS0  KIT: OK 181 BYTES" + std::string(13, ' '));
+  ShowScreenRefusal("line 2, column 8: sent '4', the kit echoed '5'");
+  EXPECT_EQ(ScreenCells(13, 3, 62), "line 2, column 8: sent '4', the kit echoed '5'" + std::string(14, ' '));
 }
 
 }  // namespace

@@ -17,7 +17,11 @@ constexpr ModeSet In(CommandMode mode) { return 1U << static_cast<unsigned>(mode
 constexpr ModeSet Anywhere = ~0U;
 constexpr ModeSet Converting = In(CommandMode::Convert) | In(CommandMode::Send);  // a HEX FILE to a KIT file
 constexpr ModeSet Sending = In(CommandMode::Send);
-constexpr ModeSet Profiled = In(CommandMode::Send) | In(CommandMode::Check) | In(CommandMode::Kits);
+constexpr ModeSet Talking =
+    In(CommandMode::Terminal) | In(CommandMode::Send);  // a session, or a send before one
+constexpr ModeSet OnTheLine = In(CommandMode::Send) | In(CommandMode::Terminal);
+constexpr ModeSet Profiled =
+    In(CommandMode::Send) | In(CommandMode::Check) | In(CommandMode::Terminal) | In(CommandMode::Kits);
 
 // The option that chooses each mode but the conversion, for the messages.
 struct ModeName {
@@ -25,6 +29,7 @@ struct ModeName {
   std::string_view option;
 };
 constexpr std::array ModeNames{ModeName{CommandMode::Check, "--check"}, ModeName{CommandMode::Send, "--send"},
+                               ModeName{CommandMode::Terminal, "--terminal"},
                                ModeName{CommandMode::Kits, "--kits"}};
 
 using TakeOption = void (*)(CommandOptions& options, std::string_view name, std::string_view value);
@@ -94,8 +99,9 @@ void TakeGo(CommandOptions& options, std::string_view /*name*/, std::string_view
   options.goAddress = value;
 }
 
-void TakeStrict(CommandOptions& options, std::string_view /*name*/, std::string_view /*value*/) {
-  options.strict = true;
+template <bool CommandOptions::*Field>
+void TakeFlag(CommandOptions& options, std::string_view /*name*/, std::string_view /*value*/) {
+  options.*Field = true;
 }
 
 // --send [PORT]: what follows is its PORT, or its FILE when a port is
@@ -112,7 +118,7 @@ constexpr std::array OptionRules{
     OptionRule{"-h", "--help", Flag, Anywhere, TakeMode<CommandMode::Help>},
     OptionRule{"", "--version", Flag, Anywhere, TakeMode<CommandMode::Version>},
     OptionRule{"-c", "--check", Flag, In(CommandMode::Check), TakeMode<CommandMode::Check>},
-    OptionRule{"", "--strict", Flag, Converting, TakeStrict},
+    OptionRule{"", "--strict", Flag, Converting, TakeFlag<&CommandOptions::strict>},
     OptionRule{"-o", "--output", Value, Converting, TakeValue<&CommandOptions::output>},
     OptionRule{"", "--send", Takes::MaybeValue, Sending, TakeSend},
     OptionRule{"", "--kits", Flag, In(CommandMode::Kits), TakeMode<CommandMode::Kits>},
@@ -121,12 +127,12 @@ constexpr std::array OptionRules{
     OptionRule{"", "--go", Takes::MaybeAddress, Sending, TakeGo},
     // The keys of a kit's profile, each under its own name. The key `go` is
     // the go text, which --go asks for; `dump` is for reading the kit's memory.
-    OptionRule{"", "--port", Value, Sending, TakeKit<KitKey::Port>},
-    OptionRule{"", "--baud", Value, Sending, TakeKit<KitKey::Baud>},
-    OptionRule{"", "--frame", Value, Sending, TakeKit<KitKey::Frame>},
-    OptionRule{"", "--flow", Value, Sending, TakeKit<KitKey::Flow>},
-    OptionRule{"", "--char-delay", Value, Sending, TakeKit<KitKey::CharDelay>},
-    OptionRule{"", "--line-delay", Value, Sending, TakeKit<KitKey::LineDelay>},
+    OptionRule{"", "--port", Value, OnTheLine, TakeKit<KitKey::Port>},
+    OptionRule{"", "--baud", Value, OnTheLine, TakeKit<KitKey::Baud>},
+    OptionRule{"", "--frame", Value, OnTheLine, TakeKit<KitKey::Frame>},
+    OptionRule{"", "--flow", Value, OnTheLine, TakeKit<KitKey::Flow>},
+    OptionRule{"", "--char-delay", Value, OnTheLine, TakeKit<KitKey::CharDelay>},
+    OptionRule{"", "--line-delay", Value, OnTheLine, TakeKit<KitKey::LineDelay>},
     OptionRule{"", "--pace", Value, Sending, TakeKit<KitKey::Pace>},
     OptionRule{"", "--prompt", Value, Sending, TakeKit<KitKey::Prompt>},
     OptionRule{"", "--before", Value, Sending, TakeKit<KitKey::Before>},
@@ -135,6 +141,10 @@ constexpr std::array OptionRules{
     OptionRule{"", "--failure", Value, Sending, TakeKit<KitKey::Failure>},
     OptionRule{"", "--reply-timeout", Value, Sending, TakeKit<KitKey::ReplyTimeout>},
     OptionRule{"", "--memory", Value, Sending | In(CommandMode::Check), TakeKit<KitKey::Memory>},
+    OptionRule{"", "--terminal", Flag, Talking, TakeFlag<&CommandOptions::terminal>},
+    OptionRule{"", "--enter", Value, Talking, TakeValue<&CommandOptions::enter>},
+    OptionRule{"", "--log", Value, Talking, TakeValue<&CommandOptions::log>},
+    OptionRule{"", "--raw", Flag, Talking, TakeFlag<&CommandOptions::raw>},
 };
 
 const OptionRule* RuleOf(std::string_view argument) {
@@ -218,8 +228,17 @@ CommandOptions ParseCommandLine(int argc, char** argv) {
     rule->take(options, argument, value);
     given.push_back({rule, argument});
   }
+  // --terminal alone is a session; after --send, one that follows the send.
+  if (options.terminal && options.mode == CommandMode::Convert)
+    ChooseMode(options, CommandMode::Terminal, "--terminal");
   RefuseOptionsOutOfPlace(options, given);
   return options;
 }
 
 std::string_view PortOf(const CommandOptions& options) { return ValueOf(options.kit, KitKey::Port); }
+
+LineOptions LineOptionsOf(const CommandOptions& options) {
+  const KitSettings& kit = options.kit;
+  return {ValueOf(kit, KitKey::Baud), ValueOf(kit, KitKey::Frame), ValueOf(kit, KitKey::Flow),
+          ValueOf(kit, KitKey::CharDelay), ValueOf(kit, KitKey::LineDelay)};
+}

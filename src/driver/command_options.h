@@ -7,8 +7,9 @@
 #include <vector>
 
 #include "profile/kit_keys.h"
+#include "serial/line_settings.h"
 
-enum class CommandMode : std::uint8_t { Convert, Check, Send, Kits, Help, Version };
+enum class CommandMode : std::uint8_t { Convert, Check, Send, Terminal, Kits, Help, Version };
 
 struct CommandOptions {
   CommandMode mode = CommandMode::Convert;
@@ -21,8 +22,12 @@ struct CommandOptions {
   std::string_view kitName;       // --kit NAME
   bool go = false;                // --go [ADDR]: the kit's go text after a good send
   std::string_view goAddress;
-  KitSettings kit;      // every key of a kit: from its flag, else from the kit's profile
-  std::string problem;  // a usage error; empty when the command line is sound
+  KitSettings kit;                // every key of a kit: from its flag, else from the kit's profile
+  bool terminal = false;          // --terminal: a session on the kit's line (after the send, with --send)
+  std::string_view enter = "cr";  // --enter: what Enter sends in the session
+  std::string_view log;           // --log FILE: what the kit sends, appended
+  bool raw = false;               // --raw: the kit's bytes shown as they are
+  std::string problem;            // a usage error; empty when the command line is sound
 };
 
 // argv as main gets it. An option given where it does nothing (--baud
@@ -30,3 +35,5 @@ struct CommandOptions {
 CommandOptions ParseCommandLine(int argc, char** argv);
 // The port the kit is on; empty when none is known.
 std::string_view PortOf(const CommandOptions& options);
+// The line's five options, from their flags or the kit's profile.
+LineOptions LineOptionsOf(const CommandOptions& options);

@@ -10,20 +10,17 @@
 #include "driver/command_go.h"
 #include "driver/command_kit_name.h"
 #include "driver/command_output.h"
+#include "driver/command_talk.h"
 #include "driver/program_driver.h"
 #include "send/kit_sender.h"
+#include "send/progress_line.h"
 #include "send/screen_send.h"
 #include "send/send_messages.h"
-#include "send/send_progress.h"
 #include "serial/line_settings.h"
 
 namespace {
 
-LineChoice ChoiceOf(const CommandOptions& options) {
-  const KitSettings& kit = options.kit;
-  return ReadLineChoice({ValueOf(kit, KitKey::Baud), ValueOf(kit, KitKey::Frame), ValueOf(kit, KitKey::Flow),
-                         ValueOf(kit, KitKey::CharDelay), ValueOf(kit, KitKey::LineDelay)});
-}
+LineChoice ChoiceOf(const CommandOptions& options) { return ReadLineChoice(LineOptionsOf(options)); }
 
 KitReplies RepliesOf(const CommandOptions& options, std::string& problem) {
   const KitSettings& kit = options.kit;
@@ -89,10 +86,13 @@ int SendFile(const CommandOptions& options, const LineChoice& choice, const KitR
                       kitFile,
                       choice.line,
                       choice.pacing,
-                      replies,
-                      StandardErrorIsTerminal() ? ProgressView::TerminalLine : ProgressView::None};
+                      StandardErrorIsTerminal() ? ProgressLineView() : SendView{},
+                      options.terminal,
+                      replies};
   if (!TakeGoText(options, converted, request)) return 1;
-  return ReportSend(request, SendKitFile(request));
+  const int status = ReportSend(request, SendKitFile(request));
+  if (status != 0 || !options.terminal) return status;
+  return TalkAfterSend(options, request.port, request.line);
 }
 
 int SendAfterScreenRun(const CommandOptions& options, const LineChoice& choice, const KitReplies& replies) {
@@ -101,8 +101,7 @@ int SendAfterScreenRun(const CommandOptions& options, const LineChoice& choice, 
         "hex2kit: --send without a FILE runs the screen, which needs a terminal; give a FILE to send\n");
     return 2;
   }
-  AskScreenSend(std::string(PortOf(options)), choice.line, choice.pacing, replies);
-  return RunInteractive();
+  return RunInteractive(ScreenSend{std::string(PortOf(options)), choice.line, choice.pacing, replies});
 }
 
 }  // namespace
@@ -123,6 +122,7 @@ std::string SendUsageProblem(const CommandOptions& options) {
   if (!options.files.empty() && options.files[0] == "-") return "--send needs a FILE, not standard input";
   if (options.output == "-") return "-o - cannot be used with --send";
   if (PortOf(options).empty()) return "--send needs a PORT (or a kit profile with a port)";
+  if (options.terminal && options.files.empty()) return "--terminal after --send needs a FILE to send";
   if (options.go && ValueOf(options.kit, KitKey::Go).empty())
     return "--go needs the kit's go text, such as go = 'G {addr}\\r' in its profile";
   if (options.go && options.files.empty()) return "--go needs a FILE: the screen run does not go";

@@ -1,25 +1,24 @@
 // Sending a KIT file to a kit: its exact bytes out of the serial port,
-// paced when asked, with progress, stopped at once by a stop signal.
+// paced when asked, shown on the view it is handed, stopped at once by a
+// stop signal or by the view.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
 #include "send/kit_replies.h"
+#include "send/send_view.h"
 #include "serial/line_settings.h"
 #include "serial/serial_port.h"
-
-// Where the progress shows: nowhere, as one line on standard error, or on
-// row 13 of the screen (where Ctrl-C is a key, looked at as it goes).
-enum class ProgressView : std::uint8_t { None, TerminalLine, ScreenRow };
 
 struct SendRequest {
   std::string port;
   std::string kitFile;  // a host path
   LineSettings line;
   Pacing pacing;
-  KitReplies replies;  // pacing by the kit's replies, its load command and its verdict
-  ProgressView view = ProgressView::None;
+  SendView view;              // none: nothing shown
+  bool keepPortOpen = false;  // a terminal session goes on on the port after a good send
+  KitReplies replies;         // pacing by the kit's replies, its load command and its verdict
 };
 
 // Refused: the kit's replies stopped the send (a wrong echo, none in time,
@@ -34,7 +33,7 @@ struct SendResult {
   std::string kitLine;     // the kit's verdict, "KIT: OK 181 BYTES", when it gave one
   std::uint64_t sentBytes = 0;
   std::uint64_t totalBytes = 0;
-  int signal = 0;  // the stop signal of an interrupted send; 0 for Ctrl-C as a key
+  int signal = 0;  // the stop signal of an interrupted send; 0 for a stop asked by the view
 };
 
 // Opens the port, sends every byte of the KIT file, waits until the last

@@ -1,14 +1,22 @@
 // The progress of a send on row 13 of the screen.
+#include "send/screen_progress.h"
+
+#include <chrono>
 #include <string>
 
 #include "console/console.h"
 #include "console/device.h"
-#include "send/send_progress.h"
+#include "send/send_messages.h"
 
 namespace {
 constexpr int ProgressRow = 13;
 constexpr int TextColumn = 3;
 constexpr std::size_t RowRoom = 60;  // columns 3 to 62, as the row's other texts
+
+using Clock = std::chrono::steady_clock;
+// How often the keys are looked at for Ctrl-C.
+constexpr auto KeyLookInterval = std::chrono::milliseconds(50);
+Clock::time_point LastKeyLook{};
 
 // Row 13 blanked over its 60 columns, then `text` there in HighlightColour.
 void ShowOnProgressRow(std::string text) {
@@ -20,6 +28,20 @@ void ShowOnProgressRow(std::string text) {
   WriteText(text, NoLineEnd);
   SetNormalColour();
 }
+
+void ShowScreenEnd(const SendProgress& progress, bool sent) {
+  if (sent) ShowScreenSent(progress);
+}
+
+bool BreakKeyTyped() {
+  const Clock::time_point now = Clock::now();
+  if (now - LastKeyLook < KeyLookInterval) return false;
+  LastKeyLook = now;
+  for (PcKey key = ReadDeviceKey(KeyWait::NoWait); key.kind != KeyKind::None;
+       key = ReadDeviceKey(KeyWait::NoWait))
+    if (key.kind == KeyKind::Break) return true;
+  return false;
+}
 }  // namespace
 
 void ShowScreenProgress(const SendProgress& progress) {
@@ -28,9 +50,9 @@ void ShowScreenProgress(const SendProgress& progress) {
   ShowScreen(ShowWhen::WhenDue);
 }
 
-void ShowScreenSent(const SendProgress& progress, std::string_view kitLine) {
+void ShowScreenSent(const SendProgress& progress) {
   std::string text = SentText(progress.sentBytes, progress.port);
-  if (!kitLine.empty()) text.append("  ").append(kitLine);
+  if (!progress.verdict.empty()) text.append("  ").append(progress.verdict);
   ShowOnProgressRow(text);
   ShowScreen(ShowWhen::Now);
 }
@@ -38,4 +60,9 @@ void ShowScreenSent(const SendProgress& progress, std::string_view kitLine) {
 void ShowScreenRefusal(std::string_view refusal) {
   ShowOnProgressRow(std::string(refusal));
   ShowScreen(ShowWhen::Now);
+}
+
+SendView ScreenProgressView() {
+  LastKeyLook = Clock::now();
+  return {ShowScreenProgress, ShowScreenEnd, BreakKeyTyped};
 }

@@ -6,7 +6,7 @@
 #include "console/files/dos_names.h"
 #include "console/system.h"
 #include "send/kit_sender.h"
-#include "send/send_progress.h"
+#include "send/screen_progress.h"
 #include "serial/port_messages.h"
 #include "state/program_state.h"
 
@@ -16,16 +16,6 @@ constexpr std::uint16_t LineAddress = 0x4002;
 constexpr std::uint16_t KitFileAddress = 0x4003;
 constexpr std::uint16_t KitReplyAddress = 0x4004;
 
-struct ScreenSend {
-  bool asked = false;
-  std::string port;
-  LineSettings line;
-  Pacing pacing;
-  KitReplies replies;
-};
-
-ScreenSend Asked;
-
 // The signal's own action in the screen run: the terminal put back, the
 // process ended by the signal.
 [[noreturn]] void EndBySignal(int signal) {
@@ -34,18 +24,10 @@ ScreenSend Asked;
 }
 }  // namespace
 
-void AskScreenSend(const std::string& port, const LineSettings& line, const Pacing& pacing,
-                   const KitReplies& replies) {
-  Asked = {true, port, line, pacing, replies};
-}
-
-bool ScreenSendAsked() { return Asked.asked; }
-
-void ForgetScreenSend() { Asked = {}; }
-
-void SendKitFileOnScreen() {
-  SendRequest request{Asked.port,    HostPathOf(Program.KitFileName), Asked.line, Asked.pacing,
-                      Asked.replies, ProgressView::ScreenRow};
+void SendKitFileOnScreen(const ScreenSend& send) {
+  const SendRequest request{
+      send.port,   HostPathOf(Program.KitFileName), send.line, send.pacing, ScreenProgressView(), false,
+      send.replies};
   const SendResult result = SendKitFile(request);
   switch (result.end) {
     case SendEnd::Sent:
