@@ -70,6 +70,24 @@ class SendSetup:
 
 
 
+class OnThisHost:
+    """The hooks of the cases for the program of this host on the kit's own
+    pseudo-terminal: `binary` is set before the tests run."""
+    binary = None
+
+    def program(self):
+        return [self.binary]
+
+    def port_name(self, kit):
+        return kit.port
+
+    def file_argument(self, path):
+        return path
+
+    def line_settings(self, kit):
+        return kit.settings()
+
+
 class SendCases(SendSetup):
     # A kit that stops the line after the first bytes and never starts it again.
     def start_held(self, kit, path, **popen):
