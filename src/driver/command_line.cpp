@@ -71,7 +71,6 @@ constexpr std::string_view KitUsageText =
     "  --go [ADDR]          after a good load, the kit's go text (go = 'G {addr}\\r'\n"
     "                       in its profile) with ADDR, else the file's start\n"
     "Texts take the escapes \\r, \\n, \\t, \\xHH and \\\\.\n"
-    "\n"
     "Kit profiles: hex2kit.toml in ., ~/.config/hex2kit/ or /etc/hex2kit/ (Windows:\n"
     "., %APPDATA%\\hex2kit\\, beside hex2kit.exe), [kit.NAME] tables of the keys\n"
     "port, baud, frame, flow, char-delay, line-delay, pace, prompt, before, ready,\n"

@@ -18,6 +18,10 @@ import send_wine_test as wine  # noqa: E402
 from pace_cases import PaceCases  # noqa: E402
 from sim_kit import kit_text  # noqa: E402
 
+# A name of its own: the send tests, which may run at the same time in the
+# same prefix, link theirs.
+PORT = "COM41"
+
 
 def windows_folder(variable):
     """The Unix path of a folder the Windows environment names, in the prefix."""
@@ -31,11 +35,11 @@ class WinePaceTest(PaceCases, unittest.TestCase):
     deadline = 60
 
     def tearDown(self):
-        wine.unlink_port(wine.PORT)
+        wine.unlink_port(PORT)
         super().tearDown()
 
     def prepare_port(self, kit):
-        wine.link_port(wine.PORT, kit.port)
+        wine.link_port(PORT, kit.port)
 
     def program(self):
         return [os.path.join(ROOT, "tools", "wine_run.sh"), wine.PREFIX, wine.EXE]
@@ -44,7 +48,7 @@ class WinePaceTest(PaceCases, unittest.TestCase):
         return super().start(*arguments, stdin=subprocess.DEVNULL, **options)
 
     def port_name(self, kit):
-        return wine.PORT
+        return PORT
 
     def file_argument(self, path):
         return os.path.basename(path)
@@ -63,7 +67,7 @@ class WinePaceTest(PaceCases, unittest.TestCase):
                 profile = os.path.join(place, "hex2kit.toml")
                 # No default kit: the other tests that run in this prefix meanwhile find nothing to take.
                 with open(profile, "w") as file:
-                    file.write('[kit.wine]\nport = "%s"\npace = "echo"\nsuccess = "OK"\n' % wine.PORT)
+                    file.write('[kit.wine]\nport = "%s"\npace = "echo"\nsuccess = "OK"\n' % PORT)
                 try:
                     listed = self.finish(self.start("--kits"))
                     status, out, err = self.run_send(kit, "--kit", "wine", "--send", self.file_argument(path))
@@ -72,7 +76,7 @@ class WinePaceTest(PaceCases, unittest.TestCase):
                 self.assertEqual(listed[0], 0)
                 self.assertIn("[kit.wine]", listed[1])
                 self.assertEqual((status, err), (0, ""))
-                self.assertEqual(out, "SENT %d BYTES TO %s\nKIT: OK 48 BYTES\n" % (len(data), wine.PORT))
+                self.assertEqual(out, "SENT %d BYTES TO %s\nKIT: OK 48 BYTES\n" % (len(data), PORT))
 
 
 if __name__ == "__main__":
