@@ -11,7 +11,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "console/stop/stop_signals.h"
+#include "console/stop/signal_owner.h"
 
 namespace {
 
@@ -183,13 +183,11 @@ Step SendAll(Sending& sending) {
 // Holds the stop signals and the port for the length of one send; gives
 // both back on every way out.
 struct SendSession {
-  SendSession() { CatchStopSignals(); }
+  SendSession() = default;
   SendSession(const SendSession&) = delete;
   SendSession& operator=(const SendSession&) = delete;
-  ~SendSession() {
-    CloseSerialPort();
-    ReleaseStopSignals();
-  }
+  ~SendSession() { CloseSerialPort(); }
+  const StopMeaningScope stops{StopMeaning::StopPort};
 };
 
 void EndProgress(const Sending& sending, Step step) {
