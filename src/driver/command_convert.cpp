@@ -8,7 +8,7 @@
 
 #include "check/hex_check.h"
 #include "console/files/host_errors.h"
-#include "console/stop/ending_signals.h"
+#include "console/stop/signal_owner.h"
 #include "console/system.h"
 #include "convert/kit_writer.h"
 #include "convert/record_loop.h"
@@ -107,20 +107,13 @@ FileOutcome ConvertJob(const FileJob& job) {
   return FileOutcome::Converted;
 }
 
-// The signals are caught for the run and given back at its end.
-struct EndingSignalsCaught {
-  EndingSignalsCaught() { CatchEndingSignals(BreakSignals::InterruptTerminateHangUp); }
-  EndingSignalsCaught(const EndingSignalsCaught&) = delete;
-  EndingSignalsCaught& operator=(const EndingSignalsCaught&) = delete;
-  ~EndingSignalsCaught() { ReleaseEndingSignals(); }
-};
-
 }  // namespace
 
 int ConvertFiles(const CommandOptions& options) {
   SetFileNaming(FileNaming::Host);
   SetStrictChecks(options.strict);
-  const EndingSignalsCaught caught;
+  // SIGINT, SIGTERM and SIGHUP break the file being converted.
+  const StopMeaningScope stops(StopMeaning::Break);
   int status = 0;
   for (std::string_view file : options.files) {
     const FileOutcome outcome = ConvertJob({file, KitFileOf(file, options.output)});

@@ -6,6 +6,7 @@
 
 #include "console/ascii_case.h"
 #include "console/device.h"
+#include "console/stop/signal_owner.h"
 #include "driver/command_convert.h"
 #include "driver/command_go.h"
 #include "driver/command_kit_name.h"
@@ -90,6 +91,9 @@ int SendFile(const CommandOptions& options, const LineChoice& choice, const KitR
                       options.terminal,
                       replies};
   if (!TakeGoText(options, converted, request)) return 1;
+  // One scope over the send and the session after it: the port stays as the
+  // send left it until the session is over.
+  const StopMeaningScope stops(StopMeaning::StopPort);
   const int status = ReportSend(request, SendKitFile(request));
   if (status != 0 || !options.terminal) return status;
   return TalkAfterSend(options, request.port, request.line);

@@ -6,7 +6,7 @@
 #include "check/check_report.h"
 #include "console/device.h"
 #include "console/files/dos_names.h"
-#include "console/stop/ending_signals.h"
+#include "console/stop/signal_owner.h"
 #include "console/system.h"
 #include "convert/conversion_run.h"
 #include "convert/kit_writer.h"
@@ -53,13 +53,11 @@ namespace {
 // that ends the process puts it back on its own way out. SIGINT is the break
 // key; SIGTERM and SIGHUP end the process as they would.
 struct ConsoleDeviceGuard {
-  ConsoleDeviceGuard() { CatchEndingSignals(BreakSignals::Interrupt); }
+  ConsoleDeviceGuard() = default;
   ConsoleDeviceGuard(const ConsoleDeviceGuard&) = delete;
   ConsoleDeviceGuard& operator=(const ConsoleDeviceGuard&) = delete;
-  ~ConsoleDeviceGuard() {
-    CloseConsoleDevice();
-    ReleaseEndingSignals();
-  }
+  ~ConsoleDeviceGuard() { CloseConsoleDevice(); }
+  const StopMeaningScope stops{StopMeaning::BreakOnInterrupt};
 };
 
 // A failure anywhere in the run ends in the run-time stop; a break from

@@ -11,7 +11,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "console/stop/stop_signals.h"
+#include "console/stop/signal_owner.h"
 #include "send/reply_waits.h"
 
 namespace {
@@ -249,14 +249,14 @@ Step Converse(Sending& sending) {
 // Holds the stop signals and the port for the length of one send; gives
 // both back on every way out.
 struct SendSession {
-  explicit SendSession(const bool& keep) : keepPort(keep) { CatchStopSignals(); }
+  explicit SendSession(const bool& keep) : keepPort(keep) {}
   SendSession(const SendSession&) = delete;
   SendSession& operator=(const SendSession&) = delete;
   ~SendSession() {
     if (!keepPort) CloseSerialPort();
-    ReleaseStopSignals();
   }
   const bool& keepPort;  // set once the send has gone well
+  const StopMeaningScope stops{StopMeaning::StopPort};
 };
 
 void EndProgress(const Sending& sending, Step step) {

@@ -4,6 +4,7 @@
 #include <csignal>
 
 #include "console/files/dos_names.h"
+#include "console/stop/signal_owner.h"
 #include "console/system.h"
 #include "send/kit_sender.h"
 #include "send/screen_progress.h"
@@ -16,12 +17,6 @@ constexpr std::uint16_t LineAddress = 0x4002;
 constexpr std::uint16_t KitFileAddress = 0x4003;
 constexpr std::uint16_t KitReplyAddress = 0x4004;
 
-// The signal's own action in the screen run: the terminal put back, the
-// process ended by the signal.
-[[noreturn]] void EndBySignal(int signal) {
-  std::raise(signal);
-  EndProgram(1);  // an action that returned: end as a break does
-}
 }  // namespace
 
 void SendKitFileOnScreen(const ScreenSend& send) {

@@ -10,8 +10,9 @@
 #include <cerrno>
 
 #include "console/files/host_write.h"
-#include "console/stop/stop_signal_set_posix.h"
-#include "console/stop/stop_signals.h"
+#include "console/stop/put_back.h"
+#include "console/stop/signal_owner.h"
+#include "console/stop/signal_owner_posix.h"
 #include "serial/serial_port.h"
 #include "talk/talk_console.h"
 
@@ -35,10 +36,14 @@ void OpenTalkConsole() {
   if (Changed != 0 || tcgetattr(STDIN_FILENO, &Found) != 0) return;
   const struct termios raw = RawKeys(Found);
   Changed = 1;
-  if (tcsetattr(STDIN_FILENO, TCSANOW, &raw) != 0) Changed = 0;
+  JoinPutBack(RestoreTalkConsoleAtOnce);
+  if (tcsetattr(STDIN_FILENO, TCSANOW, &raw) != 0) CloseTalkConsole();
 }
 
-void CloseTalkConsole() { RestoreTalkConsoleAtOnce(); }
+void CloseTalkConsole() {
+  RestoreTalkConsoleAtOnce();
+  LeavePutBack(RestoreTalkConsoleAtOnce);
+}
 
 void RestoreTalkConsoleAtOnce() {
   if (Changed == 0) return;

@@ -7,7 +7,8 @@
 #include <algorithm>
 #include <string>
 
-#include "console/stop/stop_signals.h"
+#include "console/stop/put_back.h"
+#include "console/stop/signal_owner.h"
 #include "serial/serial_port.h"
 #include "talk/talk_console.h"
 
@@ -78,13 +79,17 @@ void OpenTalkConsole() {
   GetConsoleMode(Input(), &Found.input);
   GetConsoleMode(Output(), &Found.output);
   Found.changed = true;
+  JoinPutBack(RestoreTalkConsoleAtOnce);
   // Ctrl-C is a key for the kit, not a break; no line editing, no echo.
   SetConsoleMode(Input(), Found.input & ~static_cast<DWORD>(ENABLE_PROCESSED_INPUT | ENABLE_LINE_INPUT |
                                                             ENABLE_ECHO_INPUT));
   SetConsoleMode(Output(), Found.output | ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING);
 }
 
-void CloseTalkConsole() { RestoreTalkConsoleAtOnce(); }
+void CloseTalkConsole() {
+  RestoreTalkConsoleAtOnce();
+  LeavePutBack(RestoreTalkConsoleAtOnce);
+}
 
 void RestoreTalkConsoleAtOnce() {
   if (!Found.changed) return;

@@ -14,7 +14,7 @@
 #include "console/files/input_wait.h"
 #include "console/files/written_file.h"
 #include "console/stop/break_signal.h"
-#include "console/stop/ending_signals.h"
+#include "console/stop/signal_owner.h"
 #include "console/system.h"
 
 namespace {
