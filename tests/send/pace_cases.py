@@ -10,6 +10,7 @@ sent to without pacing, it loses bytes.
 
 import os
 import shutil
+import signal
 import time
 
 from send_cases import SendSetup
@@ -113,6 +114,24 @@ class PaceCases(SendSetup):
                                  % (self.port_name(kit), line, column, words))
                 self.assertEqual(kit.got(), index + 1, "bytes went out after the fault")
                 self.expect_port_as_found(kit, before)
+
+    def test_ctrl_c_while_waiting_for_the_echo_stops_at_once_and_puts_the_port_back(self):
+        data = kit_text(4)
+        path = self.kit_file(data)
+        kit = self.monitor(command=None, echo=None)  # never echoes
+        before = self.line_settings(kit)
+        process = self.start("--send", self.port_name(kit), "--pace", "echo", "--reply-timeout", "60000",
+                             self.file_argument(path))
+        kit.run(lambda k: k.got() == 1, deadline=self.deadline)
+        asked = time.monotonic()
+        process.send_signal(signal.SIGINT)
+        kit.run(lambda k: process.poll() is not None, deadline=self.deadline)
+        status, out, err = self.finish(process)
+        self.assertLess(time.monotonic() - asked, self.stop_within + 1.0)
+        self.assertEqual((status, out), (1, ""))
+        self.assertEqual(err, "hex2kit: %s: interrupted after 1 of %d bytes\n" % (self.port_name(kit), len(data)))
+        self.assertEqual(kit.got(), 1)
+        self.expect_port_as_found(kit, before)
 
     def test_the_kits_error_ends_with_exit_1_and_its_line(self):
         path = self.kit_file(kit_text(4))  # at 0000, outside the kit's memory

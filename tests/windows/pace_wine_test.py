@@ -33,6 +33,7 @@ def windows_folder(variable):
 
 class WinePaceTest(PaceCases, unittest.TestCase):
     deadline = 60
+    stop_within = 2.0  # SIGINT reaches the program as a Ctrl-C, through wine
 
     def tearDown(self):
         wine.unlink_port(PORT)
