@@ -1,6 +1,7 @@
 // The program driver: the run's phases in their one fixed order.
 #include "driver/program_driver.h"
 
+#include <optional>
 #include <string>
 
 #include "check/check_report.h"
@@ -28,7 +29,9 @@ void ProgramDriver() {
   }
   OpenFiles();
   AskEcho();
-  ConvertRecords();
+  // What stops the conversion, short of a file or the screen, is in the HEX
+  // file's text.
+  FailuresAbout(HostPathOf(Program.HexFileName), ConvertRecords);
   FinishRun();
 }
 
@@ -63,12 +66,16 @@ struct ConsoleDeviceGuard {
   }
 };
 
+// The stop that ended the screen run, for the note below the frame.
+std::optional<RunTimeError> StopOfRun;
+
 // A failure anywhere in the run ends in the run-time stop; a break from
 // outside, seen by a read, as Ctrl-C does.
 [[noreturn]] void RunScreenProgram() {
   try {
     ProgramDriver();
   } catch (const RunTimeError& error) {
+    StopOfRun = error;
     RunTimeStop(error);
   } catch (const BreakStop&) {
     BreakProgram();
@@ -77,6 +84,7 @@ struct ConsoleDeviceGuard {
 
 int RunOnConsole() {
   const ConsoleDeviceGuard guard;
+  StopOfRun.reset();
   try {
     SetFileNaming(FileNaming::Dos);
     ResetProgramState();
@@ -98,10 +106,20 @@ void ShowCheckNote() {
   PrintOut(CheckNote(hostPath));
 }
 
+// Below the frame after a stop, as the command line would say it: what the
+// stop was about and why, which its fixed message leaves out.
+void ShowStopNote(const RunTimeError& stop) {
+  std::string note = "hex2kit: ";
+  if (!stop.subject.empty()) note += stop.subject + ": ";
+  note += stop.cause.empty() ? ErrorMessage(stop.number) : stop.cause;
+  PrintError(note + "\n");
+}
+
 }  // namespace
 
 int RunInteractive() {
   const int status = RunOnConsole();
   if (status == 0) ShowCheckNote();
+  if (StopOfRun) ShowStopNote(*StopOfRun);
   return status;
 }

@@ -6,6 +6,7 @@
 #include "console/files/dos_names.h"
 #include "console/system.h"
 #include "send/kit_sender.h"
+#include "send/send_messages.h"
 #include "serial/port_messages.h"
 #include "state/program_state.h"
 
@@ -39,6 +40,8 @@ bool ScreenSendAsked() { return Asked.asked; }
 
 void ForgetScreenSend() { Asked = {}; }
 
+// A stop names the port, or the KIT file, in the words the command line
+// has for it.
 void SendKitFileOnScreen() {
   SendRequest request{Asked.port, HostPathOf(Program.KitFileName), Asked.line, Asked.pacing,
                       ProgressView::ScreenRow};
@@ -47,10 +50,11 @@ void SendKitFileOnScreen() {
     case SendEnd::Sent:
       return;
     case SendEnd::KitUnreadable:
-      RaiseError(ErrorNumber::FileNotFound, KitFileAddress);
+      RaiseErrorAbout(ErrorNumber::FileNotFound, KitFileAddress, request.kitFile, result.kitProblem);
     case SendEnd::PortFailed:
-      RaiseError(PortErrorNumber(result.port.problem),
-                 result.port.problem == PortProblem::LineLost ? LineAddress : PortAddress);
+      RaiseErrorAbout(PortErrorNumber(result.port.problem),
+                      result.port.problem == PortProblem::LineLost ? LineAddress : PortAddress, request.port,
+                      SendFailureText(result, request.line));
     case SendEnd::Interrupted:
       if (result.signal != 0 && result.signal != SIGINT) EndBySignal(result.signal);
       BreakProgram();

@@ -55,6 +55,10 @@ void AwaitKeyToReturn() {
 
 void RaiseError(int number, std::uint16_t address) { throw RunTimeError{number, address}; }
 
+void RaiseErrorAbout(int number, std::uint16_t address, std::string_view subject, std::string_view cause) {
+  throw RunTimeError{number, address, std::string(subject), std::string(cause)};
+}
+
 void RunTimeStop(const RunTimeError& error) {
   WriteStandardOutput(LineEnd);
   WriteStandardOutput(StopMessageLine(error));
