@@ -125,11 +125,13 @@ TEST_F(ScreenSendTest, APortThatIsNotThereIsDeviceUnavailable) {
   for (const char* port : {"/dev/hex2kit-no-such-port", "/dev/null"}) {
     AskScreenSend(port, {}, {});
     try {
-      SendKitFileOnScreen();
+      SendKitFileOnScreen(13);
       ADD_FAILURE() << port << " did not stop the run";
     } catch (const RunTimeError& error) {
       EXPECT_EQ(error.number, ErrorNumber::DeviceUnavailable) << port;
       EXPECT_EQ(error.address, 0x4001) << port;
+      EXPECT_EQ(error.subject, port);
+      EXPECT_EQ(error.cause, std::string_view(port) == "/dev/null" ? "not a serial port" : "no such port");
     }
   }
   EXPECT_EQ(ReadTestFileIfAny("PROG.KIT"), "$$") << "the KIT file is kept";

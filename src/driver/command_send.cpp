@@ -6,6 +6,7 @@
 
 #include "console/ascii_case.h"
 #include "console/device.h"
+#include "console/stop/stop_signals.h"
 #include "driver/command_convert.h"
 #include "driver/command_kit_name.h"
 #include "driver/command_output.h"
@@ -15,6 +16,8 @@
 #include "send/send_messages.h"
 #include "send/send_progress.h"
 #include "serial/line_settings.h"
+#include "serial/port_messages.h"
+#include "serial/serial_port.h"
 
 namespace {
 
@@ -53,13 +56,29 @@ int SendFile(const CommandOptions& options, const LineChoice& choice) {
   return ReportSend(request, SendKitFile(request));
 }
 
+// The port taken with the line and given back as it was, before the screen
+// starts: one that cannot be had is told in plain words now, rather than as
+// a stop after the file is picked and converted.
+PortOutcome TryPort(const std::string& port, const LineSettings& line) {
+  CatchStopSignals();
+  const PortOutcome outcome = OpenSerialPort(port, line);
+  CloseSerialPort();
+  ReleaseStopSignals();
+  return outcome;
+}
+
 int SendAfterScreenRun(const CommandOptions& options, const LineChoice& choice) {
   if (ConsoleIsRedirected()) {
     PrintError(
         "hex2kit: --send without a FILE runs the screen, which needs a terminal; give a FILE to send\n");
     return 2;
   }
-  AskScreenSend(std::string(options.port), choice.line, choice.pacing);
+  const std::string port(options.port);
+  if (const PortOutcome tried = TryPort(port, choice.line); tried.problem != PortProblem::None) {
+    ReportFailure(port, PortProblemText(tried, choice.line));
+    return 1;
+  }
+  AskScreenSend(port, choice.line, choice.pacing);
   return RunInteractive();
 }
 

@@ -44,9 +44,19 @@ void OpenFiles() {
   Program.PendingText = "$ ";
 }
 
+namespace {
+// "Please wait" stood on row 13 with the echo off. With it on, the echoed
+// text fills the window down to row 21 and row 13 would cover a line of
+// it: the progress comes after it instead, as its next line, and the text
+// moves up one row as the echo itself scrolls.
+constexpr int QuietProgressRow = 13;
+
+int SendProgressRow() { return Program.EchoOn == 1 ? RowBelowEcho() : QuietProgressRow; }
+}  // namespace
+
 void FinishRun() {
   FinishConversion();
-  if (ScreenSendAsked()) SendKitFileOnScreen();
+  if (ScreenSendAsked()) SendKitFileOnScreen(SendProgressRow());
   DeleteFiles(ListingFile);
   EndProgram(0);
 }

@@ -1,4 +1,4 @@
-// The progress of a send on row 13 of the screen.
+// The progress of a send on its row of the screen.
 #include <string>
 
 #include "console/console.h"
@@ -6,11 +6,11 @@
 #include "send/send_progress.h"
 
 namespace {
-constexpr int ProgressRow = 13;
 constexpr int TextColumn = 3;
 constexpr std::size_t RowRoom = 60;  // columns 3 to 62, as the row's other texts
+int ProgressRow = 13;
 
-// Row 13 blanked over its 60 columns, then `text` there in HighlightColour.
+// The row blanked over its 60 columns, then `text` there in HighlightColour.
 void ShowOnProgressRow(std::string text) {
   if (text.size() > RowRoom) text.resize(RowRoom);
   PlaceCursor(ProgressRow, TextColumn);
@@ -21,6 +21,8 @@ void ShowOnProgressRow(std::string text) {
   SetNormalColour();
 }
 }  // namespace
+
+void PlaceScreenProgress(int row) { ProgressRow = row; }
 
 void ShowScreenProgress(const SendProgress& progress) {
   ShowOnProgressRow("SENDING TO " + std::string(progress.port) + "  " + std::to_string(progress.sentBytes) +

@@ -7,6 +7,7 @@
 #include "console/system.h"
 #include "send/kit_sender.h"
 #include "send/send_messages.h"
+#include "send/send_progress.h"
 #include "serial/port_messages.h"
 #include "state/program_state.h"
 
@@ -42,7 +43,8 @@ void ForgetScreenSend() { Asked = {}; }
 
 // A stop names the port, or the KIT file, in the words the command line
 // has for it.
-void SendKitFileOnScreen() {
+void SendKitFileOnScreen(int progressRow) {
+  PlaceScreenProgress(progressRow);
   SendRequest request{Asked.port, HostPathOf(Program.KitFileName), Asked.line, Asked.pacing,
                       ProgressView::ScreenRow};
   const SendResult result = SendKitFile(request);

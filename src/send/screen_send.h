@@ -11,8 +11,8 @@ void AskScreenSend(const std::string& port, const LineSettings& line, const Paci
 bool ScreenSendAsked();
 void ForgetScreenSend();
 
-// Sends the run's KIT file, complete and closed by now. A port failure is a
-// run-time stop (the KIT file stays); Ctrl-C or SIGINT is the break; SIGTERM
-// and SIGHUP end the program as they do anywhere in the screen run. The
-// port is put back before any of them.
-void SendKitFileOnScreen();
+// Sends the run's KIT file, complete and closed by now, its progress on
+// `progressRow`. A port failure is a run-time stop (the KIT file stays);
+// Ctrl-C or SIGINT is the break; SIGTERM and SIGHUP end the program as they
+// do anywhere in the screen run. The port is put back before any of them.
+void SendKitFileOnScreen(int progressRow);

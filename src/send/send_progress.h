@@ -25,8 +25,9 @@ int StandardErrorWidth();
 void ShowProgressLine(const SendProgress& progress);
 void ClearProgressLine();
 
-// Row 13 of the screen: "SENDING TO PORT" and the bytes sent, then, at the
-// end, "SENT N BYTES TO PORT".
+// A row of the screen (13 until placed): "SENDING TO PORT" and the bytes
+// sent, then, at the end, "SENT N BYTES TO PORT".
+void PlaceScreenProgress(int row);
 void ShowScreenProgress(const SendProgress& progress);
 void ShowScreenSent(const SendProgress& progress);
 

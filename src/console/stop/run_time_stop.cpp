@@ -6,6 +6,7 @@
 
 #include "console/console.h"
 #include "console/device.h"
+#include "console/stop/break_signal.h"
 #include "console/system.h"
 
 namespace {
@@ -41,6 +42,9 @@ void AwaitKeyToReturn() {
   ShowScreen(ShowWhen::Now);
   std::this_thread::sleep_for(KeyWaitPause);
   DropTypedAheadKeys();
+  // A break requested before the message (the Ctrl-C that stopped a send,
+  // seen as a signal) is typed ahead too: left, it would end the wait.
+  TakeBreakRequest();
   ReadDeviceKey(KeyWait::Wait);  // any key ends the wait, the break key too
   WriteStandardOutput(LineEnd);
 }
