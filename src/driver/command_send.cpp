@@ -10,11 +10,12 @@
 #include "driver/command_convert.h"
 #include "driver/command_kit_name.h"
 #include "driver/command_output.h"
+#include "driver/command_talk.h"
 #include "driver/program_driver.h"
 #include "send/kit_sender.h"
+#include "send/progress_line.h"
 #include "send/screen_send.h"
 #include "send/send_messages.h"
-#include "send/send_progress.h"
 #include "serial/line_settings.h"
 #include "serial/port_messages.h"
 #include "serial/serial_port.h"
@@ -51,9 +52,15 @@ int ReportSend(const SendRequest& request, const SendResult& result) {
 int SendFile(const CommandOptions& options, const LineChoice& choice) {
   std::string kitFile(options.files[0]);
   if (!IsKitFile(kitFile) && !ConvertForSending(options, kitFile)) return 1;
-  const SendRequest request{std::string(options.port), kitFile, choice.line, choice.pacing,
-                            StandardErrorIsTerminal() ? ProgressView::TerminalLine : ProgressView::None};
-  return ReportSend(request, SendKitFile(request));
+  const SendRequest request{std::string(options.port),
+                            kitFile,
+                            choice.line,
+                            choice.pacing,
+                            StandardErrorIsTerminal() ? ProgressLineView() : SendView{},
+                            options.terminal};
+  const int status = ReportSend(request, SendKitFile(request));
+  if (status != 0 || !options.terminal) return status;
+  return TalkAfterSend(options, request.port, request.line);
 }
 
 // The port taken with the line and given back as it was, before the screen
@@ -78,8 +85,7 @@ int SendAfterScreenRun(const CommandOptions& options, const LineChoice& choice) 
     ReportFailure(port, PortProblemText(tried, choice.line));
     return 1;
   }
-  AskScreenSend(port, choice.line, choice.pacing);
-  return RunInteractive();
+  return RunInteractive(ScreenSend{port, choice.line, choice.pacing});
 }
 
 }  // namespace
@@ -89,6 +95,7 @@ std::string SendUsageProblem(const CommandOptions& options) {
   if (!options.files.empty() && options.files[0] == "-") return "--send needs a FILE, not standard input";
   if (options.output == "-") return "-o - cannot be used with --send";
   if (options.port.empty()) return "--send needs a PORT";
+  if (options.terminal && options.files.empty()) return "--terminal after --send needs a FILE to send";
   return ChoiceOf(options).problem;
 }
 

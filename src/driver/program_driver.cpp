@@ -16,10 +16,9 @@
 #include "select/file_picker.h"
 #include "select/hex_listing.h"
 #include "select/typed_name.h"
-#include "send/screen_send.h"
 #include "state/program_state.h"
 
-void ProgramDriver() {
+void ProgramDriver(const std::optional<ScreenSend>& send) {
   Program.LineEnd = "\r\n";
   DrawScreenFrame();
   if (ListHexFiles() == ListingOutcome::NoHexFile) {
@@ -32,7 +31,7 @@ void ProgramDriver() {
   // What stops the conversion, short of a file or the screen, is in the HEX
   // file's text.
   FailuresAbout(HostPathOf(Program.HexFileName), ConvertRecords);
-  FinishRun();
+  FinishRun(send);
 }
 
 // The HEX file is opened before the KIT file is created, so a HEX file that
@@ -54,9 +53,9 @@ constexpr int QuietProgressRow = 13;
 int SendProgressRow() { return Program.EchoOn == 1 ? RowBelowEcho() : QuietProgressRow; }
 }  // namespace
 
-void FinishRun() {
+void FinishRun(const std::optional<ScreenSend>& send) {
   FinishConversion();
-  if (ScreenSendAsked()) SendKitFileOnScreen(SendProgressRow());
+  if (send) SendKitFileOnScreen(*send, SendProgressRow());
   DeleteFiles(ListingFile);
   EndProgram(0);
 }
@@ -81,9 +80,9 @@ std::optional<RunTimeError> StopOfRun;
 
 // A failure anywhere in the run ends in the run-time stop; a break from
 // outside, seen by a read, as Ctrl-C does.
-[[noreturn]] void RunScreenProgram() {
+[[noreturn]] void RunScreenProgram(const std::optional<ScreenSend>& send) {
   try {
-    ProgramDriver();
+    ProgramDriver(send);
   } catch (const RunTimeError& error) {
     StopOfRun = error;
     RunTimeStop(error);
@@ -92,14 +91,14 @@ std::optional<RunTimeError> StopOfRun;
   }
 }
 
-int RunOnConsole() {
+int RunOnConsole(const std::optional<ScreenSend>& send) {
   const ConsoleDeviceGuard guard;
   StopOfRun.reset();
   try {
     SetFileNaming(FileNaming::Dos);
     ResetProgramState();
     OpenConsoleDevice();
-    RunScreenProgram();
+    RunScreenProgram(send);
   } catch (const ProgramExit& exit) {
     return exit.status;
   }
@@ -127,8 +126,8 @@ void ShowStopNote(const RunTimeError& stop) {
 
 }  // namespace
 
-int RunInteractive() {
-  const int status = RunOnConsole();
+int RunInteractive(const std::optional<ScreenSend>& send) {
+  const int status = RunOnConsole(send);
   if (status == 0) ShowCheckNote();
   if (StopOfRun) ShowStopNote(*StopOfRun);
   return status;

@@ -6,8 +6,8 @@
 #include "console/files/dos_names.h"
 #include "console/system.h"
 #include "send/kit_sender.h"
+#include "send/screen_progress.h"
 #include "send/send_messages.h"
-#include "send/send_progress.h"
 #include "serial/port_messages.h"
 #include "state/program_state.h"
 
@@ -15,15 +15,6 @@ namespace {
 constexpr std::uint16_t PortAddress = 0x4001;
 constexpr std::uint16_t LineAddress = 0x4002;
 constexpr std::uint16_t KitFileAddress = 0x4003;
-
-struct ScreenSend {
-  bool asked = false;
-  std::string port;
-  LineSettings line;
-  Pacing pacing;
-};
-
-ScreenSend Asked;
 
 // The signal's own action in the screen run: the terminal put back, the
 // process ended by the signal.
@@ -33,20 +24,9 @@ ScreenSend Asked;
 }
 }  // namespace
 
-void AskScreenSend(const std::string& port, const LineSettings& line, const Pacing& pacing) {
-  Asked = {true, port, line, pacing};
-}
-
-bool ScreenSendAsked() { return Asked.asked; }
-
-void ForgetScreenSend() { Asked = {}; }
-
-// A stop names the port, or the KIT file, in the words the command line
-// has for it.
-void SendKitFileOnScreen(int progressRow) {
-  PlaceScreenProgress(progressRow);
-  SendRequest request{Asked.port, HostPathOf(Program.KitFileName), Asked.line, Asked.pacing,
-                      ProgressView::ScreenRow};
+void SendKitFileOnScreen(const ScreenSend& send, int progressRow) {
+  const SendRequest request{send.port, HostPathOf(Program.KitFileName), send.line, send.pacing,
+                            ScreenProgressView(progressRow)};
   const SendResult result = SendKitFile(request);
   switch (result.end) {
     case SendEnd::Sent:
