@@ -110,9 +110,17 @@ start_kit
 stty -a -F "$port" >"$E2E_WORK/port.before"
 send_prog "$port"
 e2e_wait_for "SENDING TO $port"
+# Once the kit has held the line, the send waits on the port.
+end=$((SECONDS + E2E_DEADLINE))
+until [ "$(e2e_row 13 | sed -n 's/.*  \([0-9]*\) OF .*/\1/p')" -gt 0 ] 2>/dev/null; do
+  [ $SECONDS -lt $end ] || e2e_fail "no bytes sent: |$(e2e_row 13)|"
+  sleep 0.05
+done
 e2e_keys C-c
 e2e_wait_for "*Break*"
-# The key wait waits, as after every other stop.
+# The key wait waits, as after every other stop: still there half a second on.
+e2e_wait_for "Hit any key to return to system"
+! e2e_ended_soon || e2e_fail "the key wait after the break did not wait"
 e2e_answer_key_wait
 e2e_expect_status 1
 e2e_expect_terminal_restored
