@@ -17,6 +17,8 @@
 #include "send/screen_send.h"
 #include "send/send_messages.h"
 #include "serial/line_settings.h"
+#include "serial/port_messages.h"
+#include "serial/serial_port.h"
 
 namespace {
 
@@ -64,13 +66,28 @@ int SendFile(const CommandOptions& options, const LineChoice& choice) {
   return TalkAfterSend(options, request.port, request.line);
 }
 
+// The port taken with the line and given back as it was, before the screen
+// starts: one that cannot be had is told in plain words now, rather than as
+// a stop after the file is picked and converted.
+PortOutcome TryPort(const std::string& port, const LineSettings& line) {
+  const StopMeaningScope stops(StopMeaning::StopPort);
+  const PortOutcome outcome = OpenSerialPort(port, line);
+  CloseSerialPort();
+  return outcome;
+}
+
 int SendAfterScreenRun(const CommandOptions& options, const LineChoice& choice) {
   if (ConsoleIsRedirected()) {
     PrintError(
         "hex2kit: --send without a FILE runs the screen, which needs a terminal; give a FILE to send\n");
     return 2;
   }
-  return RunInteractive(ScreenSend{std::string(options.port), choice.line, choice.pacing});
+  const std::string port(options.port);
+  if (const PortOutcome tried = TryPort(port, choice.line); tried.problem != PortProblem::None) {
+    ReportFailure(port, PortProblemText(tried, choice.line));
+    return 1;
+  }
+  return RunInteractive(ScreenSend{port, choice.line, choice.pacing});
 }
 
 }  // namespace

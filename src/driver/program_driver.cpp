@@ -1,6 +1,7 @@
 // The program driver: the run's phases in their one fixed order.
 #include "driver/program_driver.h"
 
+#include <optional>
 #include <string>
 
 #include "check/check_report.h"
@@ -27,7 +28,9 @@ void ProgramDriver(const std::optional<ScreenSend>& send) {
   }
   OpenFiles();
   AskEcho();
-  ConvertRecords();
+  // What stops the conversion, short of a file or the screen, is in the HEX
+  // file's text.
+  FailuresAbout(HostPathOf(Program.HexFileName), ConvertRecords);
   FinishRun(send);
 }
 
@@ -40,9 +43,19 @@ void OpenFiles() {
   Program.PendingText = "$ ";
 }
 
+namespace {
+// "Please wait" stood on row 13 with the echo off. With it on, the echoed
+// text fills the window down to row 21 and row 13 would cover a line of
+// it: the progress comes after it instead, as its next line, and the text
+// moves up one row as the echo itself scrolls.
+constexpr int QuietProgressRow = 13;
+
+int SendProgressRow() { return Program.EchoOn == 1 ? RowBelowEcho() : QuietProgressRow; }
+}  // namespace
+
 void FinishRun(const std::optional<ScreenSend>& send) {
   FinishConversion();
-  if (send) SendKitFileOnScreen(*send);
+  if (send) SendKitFileOnScreen(*send, SendProgressRow());
   DeleteFiles(ListingFile);
   EndProgram(0);
 }
@@ -60,12 +73,16 @@ struct ConsoleDeviceGuard {
   const StopMeaningScope stops{StopMeaning::BreakOnInterrupt};
 };
 
+// The stop that ended the screen run, for the note below the frame.
+std::optional<RunTimeError> StopOfRun;
+
 // A failure anywhere in the run ends in the run-time stop; a break from
 // outside, seen by a read, as Ctrl-C does.
 [[noreturn]] void RunScreenProgram(const std::optional<ScreenSend>& send) {
   try {
     ProgramDriver(send);
   } catch (const RunTimeError& error) {
+    StopOfRun = error;
     RunTimeStop(error);
   } catch (const BreakStop&) {
     BreakProgram();
@@ -74,6 +91,7 @@ struct ConsoleDeviceGuard {
 
 int RunOnConsole(const std::optional<ScreenSend>& send) {
   const ConsoleDeviceGuard guard;
+  StopOfRun.reset();
   try {
     SetFileNaming(FileNaming::Dos);
     ResetProgramState();
@@ -95,10 +113,20 @@ void ShowCheckNote() {
   PrintOut(CheckNote(hostPath));
 }
 
+// Below the frame after a stop, as the command line would say it: what the
+// stop was about and why, which its fixed message leaves out.
+void ShowStopNote(const RunTimeError& stop) {
+  std::string note = "hex2kit: ";
+  if (!stop.subject.empty()) note += stop.subject + ": ";
+  note += stop.cause.empty() ? ErrorMessage(stop.number) : stop.cause;
+  PrintError(note + "\n");
+}
+
 }  // namespace
 
 int RunInteractive(const std::optional<ScreenSend>& send) {
   const int status = RunOnConsole(send);
   if (status == 0) ShowCheckNote();
+  if (StopOfRun) ShowStopNote(*StopOfRun);
   return status;
 }

@@ -68,7 +68,7 @@ bool AtEnd(int channel) { return ChannelAtEnd(ChannelInUse(channel, ChannelMode:
 // the byte after a CR lie there (the usual case); else through ReadLine.
 std::string_view ReadLineView(int channel) {
   FileChannel& file = ChannelInUse(channel, ChannelMode::Reading, ReadLineAddress);
-  if (ChannelAtEnd(file)) RaiseError(ErrorNumber::InputPastEnd, ReadPastEndAddress);
+  if (ChannelAtEnd(file)) RaiseErrorAbout(ErrorNumber::InputPastEnd, ReadPastEndAddress, file.hostPath);
   const char* data = file.buffer.data();
   const char* begin = data + file.begin;
   const char* end = data + file.end;
@@ -86,7 +86,7 @@ std::string_view ReadLineView(int channel) {
 
 void ReadLine(int channel, std::string& line) {
   FileChannel& file = ChannelInUse(channel, ChannelMode::Reading, ReadLineAddress);
-  if (ChannelAtEnd(file)) RaiseError(ErrorNumber::InputPastEnd, ReadPastEndAddress);
+  if (ChannelAtEnd(file)) RaiseErrorAbout(ErrorNumber::InputPastEnd, ReadPastEndAddress, file.hostPath);
   line.clear();
   while (FillBuffer(file)) {
     const char* data = file.buffer.data();
