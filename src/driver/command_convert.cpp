@@ -80,7 +80,7 @@ FileOutcome ConvertGuarded(const FileJob& job) {
     return FileOutcome::Failed;
   } catch (const RunTimeError& error) {
     AbandonAllFiles();
-    ReportFailure(job.hexFile, ErrorMessage(error.number));
+    ReportConversionStop(job.hexFile, error.number);
     return FileOutcome::Failed;
   } catch (const BreakStop&) {
     AbandonAllFiles();
@@ -120,6 +120,7 @@ struct EndingSignalsCaught {
 int ConvertFiles(const CommandOptions& options) {
   SetFileNaming(FileNaming::Host);
   SetStrictChecks(options.strict);
+  SetKitMemory(options.memory);
   const EndingSignalsCaught caught;
   int status = 0;
   for (std::string_view file : options.files) {

@@ -40,7 +40,8 @@ constexpr std::string_view UsageText =
     "  $ hex2kit --check PROG.HEX\n"
     "  PROG.HEX:2: checksum is C1, should be C0\n"
     "  PROG.HEX:3: no end record (:00000001FF)\n"
-    "  PROG.HEX: 2 records of types 00, 23 data bytes at 2000-200F 2020-2026; 2 defects, 0 warnings\n"
+    "  PROG.HEX: 3 lines converted, 2 records sound of types 00, 23 data bytes at 2000-2026 in 2 ranges: "
+    "2000-200F 2020-2026; 2 defects, 0 warnings\n"
     "A conversion runs the same checks and shows their findings as warnings; the KIT bytes\n"
     "and the exit status stay as they were. With --strict a defect fails the FILE (exit 1).\n";
 

@@ -65,6 +65,12 @@ CommandOptions ParseCommandLine(int argc, char** argv) {
     } else if (argument == "--") {
       optionsEnded = true;
     } else if (TakeFlag(options, argument)) {
+    } else if (argument == "--memory") {
+      if (index + 1 >= argc) {
+        Complain(options, "--memory needs a value");
+        break;
+      }
+      Complain(options, ReadKitMemory(argv[++index], options.memory));
     } else if (std::string_view* field = ValueField(options, argument)) {
       if (index + 1 >= argc) {
         Complain(options, std::string(argument) + " needs a value");

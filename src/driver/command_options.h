@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "check/kit_memory.h"
+
 enum class CommandMode : std::uint8_t { Convert, Check, Send, Help, Version };
 
 // The serial line as given; the send step checks the values.
@@ -24,6 +26,7 @@ struct CommandOptions {
   bool strict = false;      // --strict: a defect found by the checks fails the file
   std::string_view port;    // --send PORT
   LineOptions line;
+  KitMemory memory;     // --memory RANGES: the kit's memory, for the checks and the send
   std::string problem;  // a usage error; empty when the command line is sound
 };
 

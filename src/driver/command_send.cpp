@@ -7,6 +7,7 @@
 #include "console/ascii_case.h"
 #include "console/device.h"
 #include "driver/command_convert.h"
+#include "driver/command_findings.h"
 #include "driver/command_kit_name.h"
 #include "driver/command_output.h"
 #include "driver/program_driver.h"
@@ -51,6 +52,7 @@ int ReportSend(const SendRequest& request, const SendResult& result) {
 int SendFile(const CommandOptions& options, const LineChoice& choice) {
   std::string kitFile(options.files[0]);
   if (!IsKitFile(kitFile) && !ConvertForSending(options, kitFile)) return 1;
+  if (!IsKitFile(options.files[0]) && KitMemoryRefuses(options.files[0])) return 1;
   const SendRequest request{std::string(options.port), kitFile, choice.line, choice.pacing,
                             StandardErrorIsTerminal() ? ProgressView::TerminalLine : ProgressView::None};
   return ReportSend(request, SendKitFile(request));

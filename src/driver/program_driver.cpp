@@ -10,6 +10,7 @@
 #include "console/system.h"
 #include "convert/conversion_run.h"
 #include "convert/kit_writer.h"
+#include "driver/command_findings.h"
 #include "driver/command_output.h"
 #include "driver/screen_frame.h"
 #include "select/file_picker.h"
@@ -69,6 +70,7 @@ struct ConsoleDeviceGuard {
   try {
     ProgramDriver();
   } catch (const RunTimeError& error) {
+    Program.StopErrorNumber = error.number;
     RunTimeStop(error);
   } catch (const BreakStop&) {
     BreakProgram();
@@ -87,21 +89,27 @@ int RunOnConsole() {
   }
 }
 
-// Below the frame, once the terminal is itself again: what the checks found
-// in the file just converted, under the name the shell knows it by.
-void ShowCheckNote() {
+// The HEX file under the name the shell knows it by.
+std::string HexFileHostPath() {
   std::string hostPath = Program.HexFileName;
   try {
     hostPath = HostPathOf(Program.HexFileName);
   } catch (const RunTimeError&) {
   }
-  PrintOut(CheckNote(hostPath));
+  return hostPath;
+}
+
+// Below the frame, once the terminal is itself again: what the checks found
+// in the file just converted, or where and why the conversion stopped.
+void ShowCheckNote(int status) {
+  if (status == 0) return static_cast<void>(PrintOut(CheckNote(HexFileHostPath())));
+  if (Program.StopErrorNumber != 0) PrintError(ScreenStopNote(HexFileHostPath(), Program.StopErrorNumber));
 }
 
 }  // namespace
 
 int RunInteractive() {
   const int status = RunOnConsole();
-  if (status == 0) ShowCheckNote();
+  ShowCheckNote(status);
   return status;
 }

@@ -14,6 +14,7 @@ struct ProgramState {
   std::string KitFileName;                  // OpenFiles
   std::string PendingText;                  // OpenFiles, the record loop
   int EchoOn = 0;                           // AskEcho
+  int StopErrorNumber = 0;                  // the screen run's run-time stop; 0 when none
 };
 
 extern ProgramState Program;
