@@ -40,17 +40,20 @@ std::string RangeText(std::uint32_t first, std::uint32_t last, int digits) {
   return HexText(first, digits) + "-" + HexText(last, digits);
 }
 
-// The ranges listed after the span: the first ones, of those surely known.
+// The ranges listed after the span: the lowest ones, as far as they are
+// surely the lowest (all the data below them is kept).
 std::string ListedRanges(const LoadRanges& ranges, const RangeCount& count, int digits) {
   std::string text;
   std::size_t listed = 0;
   for (const auto& [first, last] : ranges.lastOfFirst) {
-    if (listed == RangesListed || !RangeIsSure(ranges, last)) break;
+    const bool lowest = ranges.notKept == 0 || last + std::uint64_t{1} < ranges.lowestNotKept;
+    if (listed == RangesListed || !lowest) break;
     text += (listed++ == 0 ? ": " : " ") + RangeText(first, last, digits);
   }
+  if (listed == 0) return text;
   if (count.exact && count.count > listed)
     return text + " and " + std::to_string(count.count - listed) + " more";
-  return !count.exact && listed > 0 ? text + " and more" : text;
+  return count.exact ? text : text + " and more";
 }
 
 // The whole span first, then how many ranges make it and the first of them.

@@ -14,6 +14,13 @@ void JoinFollowing(RangeMap& map, RangeMap::iterator range) {
     if (next->second > range->second) range->second = next->second;
 }
 
+// Kept data that may join ranges not kept, or come where the next of them
+// would be counted.
+bool ReachesNotKept(const LoadRanges& ranges, std::uint32_t first, std::uint32_t last) {
+  return ranges.notKeptRising ? last + std::uint64_t{1} >= ranges.lowestNotKept
+                              : first <= ranges.highestNotKept + std::uint64_t{1};
+}
+
 // False when the range would pass the bound.
 bool InsertRange(LoadRanges& ranges, std::uint32_t first, std::uint32_t last) {
   RangeMap& map = ranges.lastOfFirst;
@@ -28,25 +35,38 @@ bool InsertRange(LoadRanges& ranges, std::uint32_t first, std::uint32_t last) {
     return false;
   }
   JoinFollowing(map, range);
-  // Kept data that reaches the data not kept may join some of its ranges.
-  if (ranges.notKept > 0 && last + std::uint64_t{1} >= ranges.lowestNotKept) ranges.countExact = false;
+  if (ranges.notKept > 0 && ReachesNotKept(ranges, first, last)) ranges.countExact = false;
   return true;
 }
 
-// A range past the bound: counted while each comes above all the data before it.
+// Whether a range past the bound comes beyond all the ranges before it, in
+// the order they have come so far: rising, or falling.
+bool Beyond(const LoadRanges& ranges, std::uint32_t first, std::uint32_t last) {
+  return ranges.notKeptRising ? first > ranges.highestNotKept + std::uint64_t{1}
+                              : last + std::uint64_t{1} < ranges.lowestNotKept;
+}
+
+bool Touches(const LoadRanges& ranges, std::uint32_t first, std::uint32_t last) {
+  return ranges.notKeptRising ? first == ranges.highestNotKept + std::uint64_t{1}
+                              : last + std::uint64_t{1} == ranges.lowestNotKept;
+}
+
+// A range past the bound: counted while each comes beyond all the data
+// before it, in rising or in falling order.
 void CountNotKept(LoadRanges& ranges, std::uint32_t first, std::uint32_t last) {
   if (ranges.notKept++ == 0) {
     const RangeMap& map = ranges.lastOfFirst;
-    ranges.countExact = map.empty() || first > map.rbegin()->second + std::uint64_t{1};
+    ranges.notKeptRising = map.empty() || first > map.rbegin()->second + std::uint64_t{1};
+    ranges.countExact = ranges.notKeptRising || last + std::uint64_t{1} < map.begin()->first;
     ranges.notKeptCounted = 1;
     ranges.lowestNotKept = first;
     ranges.highestNotKept = last;
     return;
   }
-  if (first > ranges.highestNotKept + std::uint64_t{1})
+  if (Beyond(ranges, first, last))
     ++ranges.notKeptCounted;
-  else if (first != ranges.highestNotKept + std::uint64_t{1})
-    ranges.countExact = false;  // below or over data not kept: how they join is not known
+  else if (!Touches(ranges, first, last))
+    ranges.countExact = false;  // among or over data not kept: how they join is not known
   ranges.lowestNotKept = std::min(ranges.lowestNotKept, first);
   ranges.highestNotKept = std::max(ranges.highestNotKept, last);
 }
@@ -133,10 +153,11 @@ RangeCount CountLoadRanges(const LoadRanges& ranges) {
     return {ranges.lastOfFirst.size() + (ranges.notKept > 0 ? ranges.notKeptCounted : 0), true};
   std::uint64_t sure = 0;
   for (const auto& [first, last] : ranges.lastOfFirst)
-    if (RangeIsSure(ranges, last)) ++sure;
+    if (RangeIsSure(ranges, first, last)) ++sure;
   return {sure, false};
 }
 
-bool RangeIsSure(const LoadRanges& ranges, std::uint32_t last) {
-  return ranges.countExact || last + std::uint64_t{1} < ranges.lowestNotKept;
+bool RangeIsSure(const LoadRanges& ranges, std::uint32_t first, std::uint32_t last) {
+  return ranges.countExact || last + std::uint64_t{1} < ranges.lowestNotKept ||
+         first > ranges.highestNotKept + std::uint64_t{1};
 }

@@ -29,8 +29,8 @@ struct LoadOverlap {
 // are joined. The newest run stays open outside the maps while the next
 // records continue it, as they do in the usual file. Both maps are bounded,
 // so that no file can make the check take much memory: a range that would
-// pass the bound is counted instead, exactly while such ranges come in
-// rising order above all the others, as generated files give them.
+// pass the bound is counted instead, exactly while such ranges come beyond
+// all the others in rising (or falling) order, as tools write them.
 struct LoadRanges {
   std::map<std::uint32_t, std::uint32_t> lastOfFirst;  // first address -> last address
   std::map<std::uint32_t, LoadRun> runs;               // first address -> its run; never overlapping
@@ -48,6 +48,7 @@ struct LoadRanges {
   std::uint64_t notKept = 0;         // ranges past the bound
   std::uint64_t notKeptCounted = 0;  // the ranges they make, while countExact
   bool countExact = true;            // the ranges not kept make exactly notKeptCounted ranges
+  bool notKeptRising = true;         // they come in rising order; else falling
   std::uint32_t lowestNotKept = 0;   // of the data not kept
   std::uint32_t highestNotKept = 0;
 };
@@ -64,9 +65,9 @@ struct RangeCount {
   bool exact = true;
 };
 RangeCount CountLoadRanges(const LoadRanges& ranges);
-// Whether a kept range is surely one range of its own, below all the data
-// that was not kept.
-bool RangeIsSure(const LoadRanges& ranges, std::uint32_t last);
+// Whether a kept range is surely one range of its own: clear of all the
+// data that was not kept.
+bool RangeIsSure(const LoadRanges& ranges, std::uint32_t first, std::uint32_t last);
 
 // Starts a new open run at `first`; the overlap of its first record, if any.
 LoadOverlap StartLoadRun(LoadRanges& ranges, std::uint32_t first, std::uint32_t count, std::uint64_t line);

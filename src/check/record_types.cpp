@@ -93,12 +93,8 @@ void TakeStartRecord(const Record& record, bool converted) {
   HexCheck.start = {static_cast<int>(record.type), DataWord(record, 0, 4)};
 }
 
-// Before the end record: counted, loaded, and looked at as the kit will get it.
-void TakeRecordBeforeEnd(const Record& record, bool converted) {
-  if (converted && record.count > 0) {
-    ++HexCheck.soundKitLines;
-    NoteKitData(record.offset, record.count);
-  }
+// What the record means to a loader.
+void TakeRecordByType(const Record& record, bool converted) {
   switch (record.type) {
     case DataRecord:
       return AddData(record);
@@ -115,6 +111,14 @@ void TakeRecordBeforeEnd(const Record& record, bool converted) {
     default:
       return;  // refused by TakeSoundRecord
   }
+}
+
+// Before the end record: counted, loaded, and looked at as the kit will get it.
+void TakeRecordBeforeEnd(const Record& record, bool converted) {
+  TakeRecordByType(record, converted);
+  if (!converted || record.count == 0) return;
+  ++HexCheck.soundKitLines;
+  NoteKitData(record.offset, record.count);
 }
 }  // namespace
 
