@@ -22,6 +22,7 @@ constexpr std::string_view UsageText =
     "       hex2kit -o KIT FILE  convert FILE into the file KIT (-o -: standard output)\n"
     "       hex2kit -            convert standard input, writing the KIT text to standard output\n"
     "       hex2kit -c FILE...   check each FILE as an Intel HEX file proper (also --check)\n"
+    "         --memory 8000-9FFF[,...]  data outside the kit's memory is a defect\n"
     "       hex2kit --strict FILE...  convert, but not a FILE the checks find a defect in\n"
     "       hex2kit --send PORT [FILE]\n"
     "                            send FILE to a kit on the serial port PORT: a HEX FILE is converted\n"
