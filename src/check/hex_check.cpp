@@ -124,22 +124,20 @@ void NoteChecksumDefect(std::string_view line, std::uint8_t byteSum) {
 }
 
 // The usual line, the whole way through: a sound data record before the end
-// of the data that stays inside its segment. `followed`: the conversion's
-// reading of the line is counted already.
-bool TakeUsualDataRecord(std::string_view line, bool followed) {
+// of the data that stays inside its segment.
+bool TakeUsualDataRecord(std::string_view line) {
   SoundRecord record;
   const bool usual = ReadSoundRecord(line, record) && record.type == 0 && HexCheck.endLine == 0 &&
                      ConversionReads() && record.offset + record.count <= 0x10000;
   if (!usual) return false;
   ++HexCheck.records;
-  if (!followed) ++HexCheck.kitLines;
+  ++HexCheck.kitLines;
   ++HexCheck.soundKitLines;
   HexCheck.typesSeen |= 1;
   HexCheck.dataBytes += record.count;
   if (!HexCheck.memory.ranges.empty()) NoteKitData(record.offset, record.count);
-  const LoadOverlap overlap =
-      AddLoadRange(HexCheck.ranges, HexCheck.addressBase + record.offset, record.count, HexCheck.lineNumber);
-  if (overlap.found) NoteOverlap(overlap);
+  if (AddLoadRange(HexCheck.ranges, HexCheck.addressBase + record.offset, record.count, HexCheck.lineNumber))
+    NoteOverlap(HexCheck.ranges.overlap);
   return true;
 }
 
@@ -168,7 +166,6 @@ void CheckRecordLine(std::string_view line, LineMarks marks) {
     NoteDefect("byte 00h (NUL) at column " + std::to_string(marks.firstNulColumn) + " is not a hex digit");
     return;
   }
-  if (TakeUsualDataRecord(line, true)) return;
   if (NoteFormDefect(line)) return;
   const RecordDigits digits = ReadRecordDigits(line);
   if (!digits.allHex) return NoteNotHex(line);
@@ -176,6 +173,14 @@ void CheckRecordLine(std::string_view line, LineMarks marks) {
   if (NoteLengthDefect(line, count)) return;
   if (digits.byteSum != 0) return NoteChecksumDefect(line, digits.byteSum);
   TakeSoundRecord(line, count, ConversionReads());
+}
+
+// Every line but the usual one, and the cause of a stop on it: out of line,
+// so that the usual one's path stays short.
+[[gnu::noinline]] void CheckUnusualLine(std::string_view line, LineMarks marks) {
+  CheckRecordLine(line, marks);
+  if (HexCheck.runStop.line == HexCheck.lineNumber && HexCheck.runStop.cause.empty())
+    HexCheck.runStop.cause = DefectOfLine(HexCheck.lineNumber);
 }
 
 void NoteEndMark(InputEnd end) {
@@ -200,10 +205,8 @@ void StartHexCheck() {
 void CheckHexLine(std::string_view line, LineMarks marks) {
   if (!HexCheck.checksOn) return;
   ++HexCheck.lineNumber;
-  if (marks.firstNulColumn == 0 && TakeUsualDataRecord(line, false)) return;
-  CheckRecordLine(line, marks);
-  if (HexCheck.runStop.line == HexCheck.lineNumber && HexCheck.runStop.cause.empty())
-    HexCheck.runStop.cause = DefectOfLine(HexCheck.lineNumber);
+  if (marks.firstNulColumn == 0 && TakeUsualDataRecord(line)) return;
+  CheckUnusualLine(line, marks);
 }
 
 void FinishHexCheck(InputEnd end) {

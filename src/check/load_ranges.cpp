@@ -128,10 +128,10 @@ void CloseOpenRange(LoadRanges& ranges) {
     CountNotKept(ranges, ranges.openFirst, ranges.openLast);
 }
 
-LoadOverlap StartLoadRun(LoadRanges& ranges, std::uint32_t first, std::uint32_t count, std::uint64_t line) {
+bool StartLoadRun(LoadRanges& ranges, std::uint32_t first, std::uint32_t count, std::uint64_t line) {
   CloseOpenRange(ranges);
   const std::uint32_t last = first + (count - 1);
-  const LoadOverlap overlap = FindOverlap(ranges, first, last);
+  ranges.overlap = FindOverlap(ranges, first, last);
   ranges.hasOpen = true;
   ranges.openFirst = first;
   ranges.openLast = last;
@@ -139,13 +139,13 @@ LoadOverlap StartLoadRun(LoadRanges& ranges, std::uint32_t first, std::uint32_t 
   ranges.openRun = {last, line, count, line};
   ranges.openContinues = true;
   ranges.nextKeptFirst = NextKeptAddressAbove(ranges, last);
-  return overlap;
+  return ranges.overlap.found;
 }
 
-LoadOverlap OverlapAbove(LoadRanges& ranges, std::uint32_t first) {
-  const LoadOverlap overlap = FindOverlap(ranges, first, ranges.openLast);
+bool OverlapAbove(LoadRanges& ranges, std::uint32_t first) {
+  ranges.overlap = FindOverlap(ranges, first, ranges.openLast);
   ranges.nextKeptFirst = NextKeptAddressAbove(ranges, ranges.openLast);
-  return overlap;
+  return ranges.overlap.found;
 }
 
 RangeCount CountLoadRanges(const LoadRanges& ranges) {

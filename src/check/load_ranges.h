@@ -51,6 +51,7 @@ struct LoadRanges {
   bool notKeptRising = true;         // they come in rising order; else falling
   std::uint32_t lowestNotKept = 0;   // of the data not kept
   std::uint32_t highestNotKept = 0;
+  LoadOverlap overlap;  // the last one found
 };
 
 inline constexpr std::size_t RangesKept = 16384;
@@ -69,22 +70,22 @@ RangeCount CountLoadRanges(const LoadRanges& ranges);
 // data that was not kept.
 bool RangeIsSure(const LoadRanges& ranges, std::uint32_t first, std::uint32_t last);
 
-// Starts a new open run at `first`; the overlap of its first record, if any.
-LoadOverlap StartLoadRun(LoadRanges& ranges, std::uint32_t first, std::uint32_t count, std::uint64_t line);
-// The overlap of the open run's newest record with kept data above it.
-LoadOverlap OverlapAbove(LoadRanges& ranges, std::uint32_t first);
+// Starts a new open run at `first`; whether its first record overlaps.
+bool StartLoadRun(LoadRanges& ranges, std::uint32_t first, std::uint32_t count, std::uint64_t line);
+// Whether the open run's newest record overlaps kept data above it.
+bool OverlapAbove(LoadRanges& ranges, std::uint32_t first);
 
 // Adds the `count` addresses from `first` (count > 0, first + count - 1
-// within 32 bits), written by `line`; returns where they overlap earlier
-// data that is still known.
-inline LoadOverlap AddLoadRange(LoadRanges& ranges, std::uint32_t first, std::uint32_t count,
-                                std::uint64_t line = 0) {
+// within 32 bits), written by `line`; returns whether they overlap earlier
+// data that is still known, and puts where in `ranges.overlap`. Inline: the
+// usual record only continues the open run.
+[[gnu::always_inline]] inline bool AddLoadRange(LoadRanges& ranges, std::uint32_t first, std::uint32_t count,
+                                                std::uint64_t line = 0) {
   const bool continues = ranges.hasOpen && ranges.openContinues &&
                          first == ranges.openLast + std::uint64_t{1} && line == ranges.openLastLine + 1;
   if (!continues) return StartLoadRun(ranges, first, count, line);
   ranges.openLast = first + (count - 1);
   ranges.openLastLine = line;
   ranges.openContinues = count == ranges.openRun.stride;
-  if (ranges.openLast < ranges.nextKeptFirst) return {};
-  return OverlapAbove(ranges, first);
+  return ranges.openLast >= ranges.nextKeptFirst && OverlapAbove(ranges, first);
 }

@@ -54,6 +54,10 @@ std::string KitDataText(const Record& record, std::string_view kind) {
          std::string(record.line.substr(3, 4));
 }
 
+void AddRange(std::uint32_t first, std::uint32_t count, std::uint64_t line) {
+  if (AddLoadRange(HexCheck.ranges, first, count, line)) NoteOverlap(HexCheck.ranges.overlap);
+}
+
 // Offsets wrap inside a segment (02, or none); a linear base (04) does not wrap.
 void AddData(const Record& record) {
   HexCheck.dataBytes += record.count;
@@ -64,12 +68,12 @@ void AddData(const Record& record) {
   const std::uint64_t line = HexCheck.lineNumber;
   if (!HexCheck.segmented || end <= SegmentSize) {
     const std::uint64_t room = std::uint64_t{0xFFFFFFFF} - base - record.offset + 1;
-    NoteOverlap(AddLoadRange(HexCheck.ranges, base + record.offset,
-                             static_cast<std::uint32_t>(std::min<std::uint64_t>(record.count, room)), line));
+    AddRange(base + record.offset, static_cast<std::uint32_t>(std::min<std::uint64_t>(record.count, room)),
+             line);
     return;
   }
-  NoteOverlap(AddLoadRange(HexCheck.ranges, base + record.offset, SegmentSize - record.offset, line));
-  NoteOverlap(AddLoadRange(HexCheck.ranges, base, end - SegmentSize, line));
+  AddRange(base + record.offset, SegmentSize - record.offset, line);
+  AddRange(base, end - SegmentSize, line);
 }
 
 bool NoteCountForType(const Record& record, unsigned wanted) {
@@ -140,7 +144,5 @@ void NoteKitData(std::uint32_t addressField, unsigned count) {
 }
 
 void NoteOverlap(const LoadOverlap& overlap) {
-  if (overlap.found)
-    NoteAddressFinding(HexCheck.overlap, false, overlap.first, overlap.last, overlap.earlierLine,
-                       OverlapText);
+  NoteAddressFinding(HexCheck.overlap, false, overlap.first, overlap.last, overlap.earlierLine, OverlapText);
 }

@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+#include "check/hex_check.h"
 #include "console/ascii_case.h"
 #include "console/device.h"
 #include "driver/command_convert.h"
@@ -79,6 +80,7 @@ std::string SendUsageProblem(const CommandOptions& options) {
 }
 
 int RunSend(const CommandOptions& options) {
+  SetKitMemory(options.memory);  // the screen run's checks look at it too
   const LineChoice choice = ChoiceOf(options);
   if (!choice.rateProblem.empty()) {
     ReportFailure(options.port, choice.rateProblem);
