@@ -13,42 +13,78 @@
 #include "driver/command_options.h"
 #include "driver/command_output.h"
 #include "driver/command_send.h"
+#include "driver/command_talk.h"
 #include "driver/manual_text.h"
 
 namespace {
+// Each part of the usage within 79 columns, so that --help reads on the
+// smallest terminal the screen runs on.
 constexpr std::string_view UsageText =
-    "Usage: hex2kit              the full-screen converter (needs a terminal)\n"
-    "       hex2kit FILE...      convert each Intel HEX FILE into a KIT file beside it\n"
-    "       hex2kit -o KIT FILE  convert FILE into the file KIT (-o -: standard output)\n"
-    "       hex2kit -            convert standard input, writing the KIT text to standard output\n"
-    "       hex2kit -c FILE...   check each FILE as an Intel HEX file proper (also --check)\n"
-    "         --memory 8000-9FFF[,...]  data outside the kit's memory is a defect\n"
-    "       hex2kit --strict FILE...  convert, but not a FILE the checks find a defect in\n"
+    "Usage: hex2kit               the full-screen converter (needs a terminal)\n"
+    "       hex2kit FILE...       convert each Intel HEX FILE into a KIT file\n"
+    "       hex2kit -o KIT FILE   convert FILE into the file KIT (-o -: to standard\n"
+    "                             output)\n"
+    "       hex2kit -             convert standard input to standard output\n"
+    "       hex2kit -c FILE...    check each FILE as Intel HEX (also --check)\n"
+    "       hex2kit --strict FILE...\n"
+    "                             convert, unless the checks find a defect in FILE\n"
     "       hex2kit --send PORT [FILE]\n"
-    "                            send FILE to a kit on the serial port PORT: a HEX FILE is converted\n"
-    "                            first, a .KIT FILE goes as it is; no FILE: the screen, then the send\n"
-    "         --baud N           9600 (default), 300 to 115200\n"
-    "         --frame 8N1        data bits 7 or 8, parity N, E or O, stop bits 1 or 2\n"
-    "         --flow none|xon|rts  no flow control (default), XON/XOFF, RTS/CTS\n"
-    "         --char-delay MS    pause after each byte; --line-delay MS: after each line\n"
-    "         A kit that drops characters: try --flow xon, then --line-delay 20.\n"
-    "       hex2kit -h, --help   show this text\n"
-    "       hex2kit --version    show the version\n"
-    "The KIT file of FILE is FILE with its extension replaced by \".KIT\" (\".KIT\" added\n"
-    "when it has none), in FILE's own directory: prog.hex gives prog.KIT.\n"
-    "The checks report each defect and warning as FILE:LINE: message on standard error, then\n"
-    "--check prints a summary line per FILE and exits with 1 when a FILE has a defect:\n"
+    "                             send FILE to a kit on the serial port PORT: a HEX\n"
+    "                             FILE is converted first, a .KIT FILE is sent as\n"
+    "                             it is; no FILE: the screen, then the send\n"
+    "       hex2kit --terminal PORT\n"
+    "                             talk with the kit's monitor: keys go to the kit,\n"
+    "                             its answers show; Ctrl-] leaves\n"
+    "       hex2kit -h, --help    show this text\n"
+    "       hex2kit --version     show the version\n";
+
+constexpr std::string_view SendUsageText =
+    "The serial line of --send and --terminal (an error without them):\n"
+    "  --baud N             300, 600, 1200, 1800, 2400, 4800, 9600 (default), 19200,\n"
+    "                       38400, 57600 or 115200\n"
+    "  --frame 8N1          data bits 7 or 8, parity N, E or O, stop bits 1 or 2\n"
+    "  --flow none|xon|rts  no flow control (default), XON/XOFF or RTS/CTS\n"
+    "  --char-delay MS      a pause after each byte\n"
+    "  --line-delay MS      a pause after each line\n"
+    "A kit that drops characters: try --flow xon, then --line-delay 20.\n";
+
+constexpr std::string_view TalkUsageText =
+    "A terminal session (--terminal PORT, or --send PORT FILE --terminal after the\n"
+    "send, on the port still open) takes the serial line options above too, and:\n"
+    "  --enter cr|lf|crlf   what Enter sends (default cr)\n"
+    "  --log FILE           what the kit sends, appended to FILE as it comes\n"
+    "  --raw                the kit's bytes shown as they are; else control codes\n"
+    "                       and escape sequences show as <1B> and the like\n";
+
+constexpr std::string_view NamesUsageText =
+    "The KIT file of FILE is FILE with its extension replaced by \".KIT\" (\".KIT\"\n"
+    "added when it has none), in FILE's own directory: prog.hex gives prog.KIT.\n";
+
+constexpr std::string_view CheckUsageText =
+    "The checks report each defect and warning as FILE:LINE: message on standard\n"
+    "error; --check then prints a summary line per FILE (its records, data bytes\n"
+    "and address ranges), and exits with 1 when a FILE has a defect:\n"
     "  $ hex2kit --check PROG.HEX\n"
     "  PROG.HEX:2: checksum is C1, should be C0\n"
     "  PROG.HEX:3: no end record (:00000001FF)\n"
-    "  PROG.HEX: 3 lines converted, 2 records sound of types 00, 23 data bytes at 2000-2026 in 2 ranges: "
-    "2000-200F 2020-2026; 2 defects, 0 warnings\n"
-    "A conversion runs the same checks and shows their findings as warnings; the KIT bytes\n"
-    "and the exit status stay as they were. With --strict a defect fails the FILE (exit 1).\n";
+    "A conversion runs the same checks and shows their findings as warnings; the\n"
+    "KIT bytes and the exit status stay as they were. With --strict a defect fails\n"
+    "the FILE (exit 1). --memory 8000-9FFF[,...] names the kit's memory: KIT data\n"
+    "outside it is a defect, and --send sends nothing.\n";
 
+void PrintUsage() {
+  PrintOut(UsageText);
+  PrintOut(SendUsageText);
+  PrintOut(TalkUsageText);
+  PrintOut(NamesUsageText);
+  PrintOut(CheckUsageText);
+}
+
+// The problem alone, and where to read more: the whole usage would scroll
+// the problem off the screen.
 int UsageError(std::string_view problem) {
   PrintError(std::string("hex2kit: ").append(problem).append("\n"));
-  PrintError(UsageText);
+  PrintError("Try 'hex2kit --help'.\n");
   return 2;
 }
 
@@ -61,7 +97,6 @@ bool MixesStandardInput(const std::vector<std::string_view>& files) {
 
 int Check(const CommandOptions& options) {
   if (options.files.empty()) return UsageError("--check needs a FILE");
-  if (!options.output.empty()) return UsageError("--check writes no KIT file: -o has no place with it");
   return CheckFiles(options);
 }
 
@@ -73,8 +108,15 @@ int Convert(const CommandOptions& options) {
   return ConvertFiles(options);
 }
 
+int Talk(const CommandOptions& options) {
+  const std::string problem = TalkUsageProblem(options);
+  if (!problem.empty()) return UsageError(problem);
+  return RunTalk(options);
+}
+
 int Send(const CommandOptions& options) {
-  const std::string problem = SendUsageProblem(options);
+  std::string problem = SendUsageProblem(options);
+  if (problem.empty()) problem = TalkUsageProblem(options);
   if (!problem.empty()) return UsageError(problem);
   return RunSend(options);
 }
@@ -100,7 +142,7 @@ int RunCommandLine(int argc, char** argv) {
   if (!options.problem.empty()) return UsageError(options.problem);
   switch (options.mode) {
     case CommandMode::Help:
-      PrintOut(UsageText);
+      PrintUsage();
       if (!ManualText.empty()) PrintOut(std::string("\n").append(ManualText));
       return 0;
     case CommandMode::Version:
@@ -112,6 +154,8 @@ int RunCommandLine(int argc, char** argv) {
       return Check(options);
     case CommandMode::Send:
       return Send(options);
+    case CommandMode::Terminal:
+      return Talk(options);
   }
   return UsageError("that mode is not available");
 }

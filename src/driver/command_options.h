@@ -7,28 +7,26 @@
 #include <vector>
 
 #include "check/kit_memory.h"
+#include "serial/line_settings.h"
 
-enum class CommandMode : std::uint8_t { Convert, Check, Send, Help, Version };
-
-// The serial line as given; the send step checks the values.
-struct LineOptions {
-  std::string_view baud = "9600";
-  std::string_view frame = "8N1";
-  std::string_view flow = "none";
-  std::string_view charDelay = "0";
-  std::string_view lineDelay = "0";
-};
+enum class CommandMode : std::uint8_t { Convert, Check, Send, Terminal, Help, Version };
 
 struct CommandOptions {
   CommandMode mode = CommandMode::Convert;
+  std::string_view modeOption;  // the option that chose the mode, as typed; "" for Convert
   std::vector<std::string_view> files;
-  std::string_view output;  // -o KIT: the KIT file of a single FILE; "-" is standard output
-  bool strict = false;      // --strict: a defect found by the checks fails the file
-  std::string_view port;    // --send PORT
-  LineOptions line;
-  KitMemory memory;     // --memory RANGES: the kit's memory, for the checks and the send
-  std::string problem;  // a usage error; empty when the command line is sound
+  std::string_view output;        // -o KIT: the KIT file of a single FILE; "-" is standard output
+  bool strict = false;            // --strict: a defect found by the checks fails the file
+  std::string_view port;          // --send PORT
+  LineOptions line;               // as given; the send checks the values
+  bool terminal = false;          // --terminal: a session on the kit's line (after the send, with --send)
+  std::string_view enter = "cr";  // --enter: what Enter sends in the session
+  std::string_view log;           // --log FILE: what the kit sends, appended
+  bool raw = false;               // --raw: the kit's bytes shown as they are
+  KitMemory memory;               // --memory RANGES: the kit's memory, for the checks and the send
+  std::string problem;            // a usage error; empty when the command line is sound
 };
 
-// argv as main gets it.
+// argv as main gets it. An option given where it does nothing (--baud
+// without --send, -o with --check) is a usage error.
 CommandOptions ParseCommandLine(int argc, char** argv);

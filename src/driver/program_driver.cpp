@@ -16,10 +16,9 @@
 #include "select/file_picker.h"
 #include "select/hex_listing.h"
 #include "select/typed_name.h"
-#include "send/screen_send.h"
 #include "state/program_state.h"
 
-void ProgramDriver() {
+void ProgramDriver(const std::optional<ScreenSend>& send) {
   Program.LineEnd = "\r\n";
   DrawScreenFrame();
   if (ListHexFiles() == ListingOutcome::NoHexFile) {
@@ -30,7 +29,7 @@ void ProgramDriver() {
   OpenFiles();
   AskEcho();
   ConvertRecords();
-  FinishRun();
+  FinishRun(send);
 }
 
 // The HEX file is opened before the KIT file is created, so a HEX file that
@@ -42,9 +41,9 @@ void OpenFiles() {
   Program.PendingText = "$ ";
 }
 
-void FinishRun() {
+void FinishRun(const std::optional<ScreenSend>& send) {
   FinishConversion();
-  if (ScreenSendAsked()) SendKitFileOnScreen();
+  if (send) SendKitFileOnScreen(*send);
   DeleteFiles(ListingFile);
   EndProgram(0);
 }
@@ -66,9 +65,9 @@ struct ConsoleDeviceGuard {
 
 // A failure anywhere in the run ends in the run-time stop; a break from
 // outside, seen by a read, as Ctrl-C does.
-[[noreturn]] void RunScreenProgram() {
+[[noreturn]] void RunScreenProgram(const std::optional<ScreenSend>& send) {
   try {
-    ProgramDriver();
+    ProgramDriver(send);
   } catch (const RunTimeError& error) {
     Program.StopErrorNumber = error.number;
     RunTimeStop(error);
@@ -77,13 +76,13 @@ struct ConsoleDeviceGuard {
   }
 }
 
-int RunOnConsole() {
+int RunOnConsole(const std::optional<ScreenSend>& send) {
   const ConsoleDeviceGuard guard;
   try {
     SetFileNaming(FileNaming::Dos);
     ResetProgramState();
     OpenConsoleDevice();
-    RunScreenProgram();
+    RunScreenProgram(send);
   } catch (const ProgramExit& exit) {
     return exit.status;
   }
@@ -108,8 +107,8 @@ void ShowCheckNote(int status) {
 
 }  // namespace
 
-int RunInteractive() {
-  const int status = RunOnConsole();
+int RunInteractive(const std::optional<ScreenSend>& send) {
+  const int status = RunOnConsole(send);
   ShowCheckNote(status);
   return status;
 }
