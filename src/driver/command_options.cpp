@@ -81,6 +81,10 @@ void TakePort(CommandOptions& options, std::string_view name, std::string_view v
   ChooseMode(options, CommandMode::Send, name);
 }
 
+void TakeMemory(CommandOptions& options, std::string_view /*name*/, std::string_view value) {
+  Complain(options, ReadKitMemory(value, options.memory));
+}
+
 constexpr bool Value = true;
 constexpr bool Flag = false;
 
@@ -91,6 +95,7 @@ constexpr std::array OptionRules{
     OptionRule{"", "--strict", Flag, Converting, TakeFlag<&CommandOptions::strict>},
     OptionRule{"-o", "--output", Value, Converting, TakeValue<&CommandOptions::output>},
     OptionRule{"", "--send", Value, Sending, TakePort},
+    OptionRule{"", "--memory", Value, In(CommandMode::Check) | Converting, TakeMemory},
     OptionRule{"", "--baud", Value, OnTheLine, TakeLine<&LineOptions::baud>},
     OptionRule{"", "--frame", Value, OnTheLine, TakeLine<&LineOptions::frame>},
     OptionRule{"", "--flow", Value, OnTheLine, TakeLine<&LineOptions::flow>},

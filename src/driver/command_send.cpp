@@ -4,10 +4,12 @@
 
 #include <string_view>
 
+#include "check/hex_check.h"
 #include "console/ascii_case.h"
 #include "console/device.h"
 #include "console/stop/signal_owner.h"
 #include "driver/command_convert.h"
+#include "driver/command_findings.h"
 #include "driver/command_kit_name.h"
 #include "driver/command_output.h"
 #include "driver/command_talk.h"
@@ -52,6 +54,7 @@ int ReportSend(const SendRequest& request, const SendResult& result) {
 int SendFile(const CommandOptions& options, const LineChoice& choice) {
   std::string kitFile(options.files[0]);
   if (!IsKitFile(kitFile) && !ConvertForSending(options, kitFile)) return 1;
+  if (!IsKitFile(options.files[0]) && KitMemoryRefuses(options.files[0])) return 1;
   const SendRequest request{std::string(options.port),
                             kitFile,
                             choice.line,
@@ -102,6 +105,7 @@ std::string SendUsageProblem(const CommandOptions& options) {
 }
 
 int RunSend(const CommandOptions& options) {
+  SetKitMemory(options.memory);  // the screen run's checks look at it too
   const LineChoice choice = ChoiceOf(options);
   if (!choice.rateProblem.empty()) {
     ReportFailure(options.port, choice.rateProblem);

@@ -11,6 +11,7 @@
 #include "console/system.h"
 #include "convert/conversion_run.h"
 #include "convert/kit_writer.h"
+#include "driver/command_findings.h"
 #include "driver/command_output.h"
 #include "driver/screen_frame.h"
 #include "select/file_picker.h"
@@ -102,20 +103,22 @@ int RunOnConsole(const std::optional<ScreenSend>& send) {
   }
 }
 
-// Below the frame, once the terminal is itself again: what the checks found
-// in the file just converted, under the name the shell knows it by.
-void ShowCheckNote() {
+// The HEX file under the name the shell knows it by.
+std::string HexFileHostPath() {
   std::string hostPath = Program.HexFileName;
   try {
     hostPath = HostPathOf(Program.HexFileName);
   } catch (const RunTimeError&) {
   }
-  PrintOut(CheckNote(hostPath));
+  return hostPath;
 }
 
-// Below the frame after a stop, as the command line would say it: what the
-// stop was about and why, which its fixed message leaves out.
+// Below the frame after a stop, as the command line would say it: where in
+// the HEX file and why, when the checks can tell; else what the stop was
+// about and why, which its fixed message leaves out.
 void ShowStopNote(const RunTimeError& stop) {
+  if (const std::string named = ScreenStopNote(HexFileHostPath(), stop.number); !named.empty())
+    return PrintError(named);
   std::string note = "hex2kit: ";
   if (!stop.subject.empty()) note += stop.subject + ": ";
   note += stop.cause.empty() ? ErrorMessage(stop.number) : stop.cause;
@@ -126,7 +129,9 @@ void ShowStopNote(const RunTimeError& stop) {
 
 int RunInteractive(const std::optional<ScreenSend>& send) {
   const int status = RunOnConsole(send);
-  if (status == 0) ShowCheckNote();
+  // Below the frame, once the terminal is itself again: what the checks
+  // found in the file just converted, or why the run stopped.
+  if (status == 0) PrintOut(CheckNote(HexFileHostPath()));
   if (StopOfRun) ShowStopNote(*StopOfRun);
   return status;
 }

@@ -49,6 +49,7 @@ void StartChannel(FileChannel& file, ChannelMode mode, int descriptor, std::stri
   file.waitsForInput = mode == ChannelMode::Reading && !ReadsWithoutWaiting(descriptor);
   file.unnamed = false;
   file.written = file.roomLimit = file.roomEnd = 0;
+  file.lastLineMarks = {};
 }
 
 // The channel is free again; its buffer is kept for the next file.
