@@ -141,6 +141,7 @@ struct Failure {
   const char* kitName;   // where an older KIT file (or a directory) is put first; nullptr: nothing
   Entry kitEntry;
   const char* message;
+  const char* line = nullptr;  // the line the checks name for a stop they explain
 };
 
 // Longer than any one name the file system takes.
@@ -148,9 +149,9 @@ const std::string NameTooLong = std::string(300, 'L') + ".HEX";
 
 const Failure Failures[] = {
     {"short line", "T.HEX", Entry::File, ":0300000002000CEF\r\n:1\r\n", "T.KIT", Entry::File,
-     "Illegal function call"},
+     "Illegal function call (line of 2 characters is too short to be a record)", "2"},
     {"negative length", "T.HEX", Entry::File, ":0300000002000CEF\r\n:  000000\r\n", "T.KIT", Entry::File,
-     "Illegal function call"},
+     "Illegal function call (line of 9 characters is too short to be a record)", "2"},
     {"missing file", "NONE.HEX", Entry::Nothing, nullptr, "NONE.KIT", Entry::File, "File not found"},
     {"missing directory", "nodir/T.HEX", Entry::Nothing, nullptr, nullptr, Entry::Nothing, "Path not found"},
     {"directory as the HEX file", "D.HEX", Entry::Directory, nullptr, nullptr, Entry::Nothing,
@@ -187,7 +188,8 @@ TEST_F(CommandLine, EachFailureGivesItsMessageAndNoKitFile) {
     const CommandOutcome outcome = RunHex2kit({hexPath});
     EXPECT_EQ(outcome.status, 1) << failure.what;
     EXPECT_EQ(outcome.out, "") << failure.what;
-    EXPECT_EQ(outcome.err, "hex2kit: " + hexPath + ": " + failure.message + "\n") << failure.what;
+    const std::string where = failure.line != nullptr ? hexPath + ":" + failure.line : hexPath;
+    EXPECT_EQ(outcome.err, "hex2kit: " + where + ": " + failure.message + "\n") << failure.what;
     if (failure.kitName != nullptr) {
       EXPECT_TRUE(Unchanged(place / failure.kitName, failure.kitEntry, OlderKit.c_str())) << failure.what;
     }
@@ -387,7 +389,8 @@ TEST_F(CommandLine, DashConvertsStandardInputToStandardOutput) {
 TEST_F(CommandLine, DashFailureIsReportedOnStandardError) {
   const CommandOutcome outcome = RunOnStandardStreams(directory, ":0300000002000CEF\r\n:1\r\n");
   EXPECT_EQ(outcome.status, 1);
-  EXPECT_EQ(outcome.err, "hex2kit: -: Illegal function call\n");
+  EXPECT_EQ(outcome.err,
+            "hex2kit: -:2: Illegal function call (line of 2 characters is too short to be a record)\n");
 }
 
 TEST_F(CommandLine, DashWithDashOWritesTheNamedKitFile) {

@@ -5,7 +5,6 @@
 
 #include "convert_test_files.h"
 #include "driver/command_options.h"
-#include "profile/address_ranges.h"
 #include "profile/profile_file.h"
 #include "profile/text_escapes.h"
 #include "scratch_directory.h"
@@ -26,18 +25,6 @@ TEST(TextEscapes, EveryBadEscapeIsAProblem) {
     std::string bytes;
     EXPECT_NE(DecodeEscapes(written, bytes), "") << written;
   }
-}
-
-TEST(AddressRanges, ReadAndWrittenBack) {
-  std::vector<AddressRange> ranges;
-  EXPECT_EQ(ReadAddressRanges("8000-9fff, A000 - A7FF,0-f,10000-1FFFF", ranges), "");
-  ASSERT_EQ(ranges.size(), 4U);
-  EXPECT_EQ(ranges[0].first, 0x8000U);
-  EXPECT_EQ(ranges[0].last, 0x9FFFU);
-  EXPECT_EQ(AddressRangesText(ranges), "8000-9FFF,A000-A7FF,0000-000F,10000-1FFFF");
-  for (const char* text :
-       {"", "8000", "8000-", "-9FFF", "9FFF-8000", "80G0-9FFF", "8000-9FFF,", "123456789-0"})
-    EXPECT_NE(ReadAddressRanges(text, ranges), "") << text;
 }
 
 TEST(ProfileFile, KitsDefaultAndEveryKindOfValue) {
@@ -97,8 +84,10 @@ const BadFile BadFiles[] = {
      "bad.toml:2: reply-timeout must be a whole number, not a number with a fraction"},
     {"[kit.a]\nline-delay = -1\n", "bad.toml:2: line-delay must be 0 or more"},
     {"[kit.a]\nmemory = 8000\n", "bad.toml:2: memory must be a string of ranges or an array of them"},
-    {"[kit.a]\nmemory = \"9000-8000\"\n", "bad.toml:2: memory: the range 9000-8000 ends before it starts"},
-    {"[kit.a]\nmemory = [\"8000-9FFF\",\n  \"A000\"]\n", "bad.toml:3: memory: \"A000\" is not a range"},
+    {"[kit.a]\nmemory = \"9000-8000\"\n",
+     "bad.toml:2: memory takes ranges such as 8000-9FFF,A000-A7FF, not '9000-8000'"},
+    {"[kit.a]\nmemory = [\"8000-9FFF\",\n  \"A000\"]\n",
+     "bad.toml:3: memory takes ranges such as 8000-9FFF,A000-A7FF, not 'A000'"},
     {"[kit.a]\nmemory = [\"8000-9FFF\", 3]\n", "bad.toml:2: memory holds ranges as strings"},
     {"[kit.a]\nmemory = []\n", "bad.toml:2: memory holds no range"},
     {"[kit.a]\nbefore = 'L\\q'\n", "bad.toml:2: before: \\q is not an escape"},
@@ -152,7 +141,7 @@ TEST_F(KitProfiles, KitsListsEachKitWithItsFileAndSettings) {
   EXPECT_EQ(outcome.err, "");
   EXPECT_EQ(outcome.out, "Kits of " + path + ":\n[kit.a]  # " + path +
                              ":2\nport = \"/dev/ttyS0\"\nbefore = 'L\\r'\n\n[kit.b]  # " + path +
-                             ":5, the default\nbaud = 300\nmemory = \"8000-8FFF,9000-9FFF\"\n");
+                             ":5, the default\nbaud = 300\nmemory = \"8000-9FFF\"\n");
 }
 
 TEST_F(KitProfiles, ABadFileStopsTheCommandWithItsLines) {

@@ -17,7 +17,7 @@ declare -A allowed=(
   [send]="send serial profile console state"
   [talk]="talk serial console"
   [check]="check console state"
-  [profile]="profile console"
+  [profile]="profile check console"
   [driver]="driver select convert send serial talk check profile console state"
 )
 

@@ -80,7 +80,7 @@ FileOutcome ConvertGuarded(const FileJob& job) {
     return FileOutcome::Failed;
   } catch (const RunTimeError& error) {
     AbandonAllFiles();
-    ReportFailure(job.hexFile, ErrorMessage(error.number));
+    ReportConversionStop(job.hexFile, error.number);
     return FileOutcome::Failed;
   } catch (const BreakStop&) {
     AbandonAllFiles();
@@ -112,6 +112,7 @@ FileOutcome ConvertJob(const FileJob& job) {
 int ConvertFiles(const CommandOptions& options) {
   SetFileNaming(FileNaming::Host);
   SetStrictChecks(options.strict);
+  SetKitMemory(options.memory);
   // SIGINT, SIGTERM and SIGHUP break the file being converted.
   const StopMeaningScope stops(StopMeaning::Break);
   int status = 0;

@@ -94,7 +94,8 @@ constexpr std::string_view CheckUsageText =
     "  PROG.HEX:3: no end record (:00000001FF)\n"
     "A conversion runs the same checks and shows their findings as warnings; the\n"
     "KIT bytes and the exit status stay as they were. With --strict a defect fails\n"
-    "the FILE (exit 1).\n";
+    "the FILE (exit 1). --memory 8000-9FFF[,...] names the kit's memory: KIT data\n"
+    "outside it is a defect, and --send sends nothing.\n";
 
 void PrintUsage() {
   PrintOut(UsageText);
@@ -157,7 +158,8 @@ int Send(CommandOptions& options) {
 
 // The modes that use a kit's settings read its profile first.
 bool UsesKitProfile(CommandMode mode) {
-  return mode == CommandMode::Send || mode == CommandMode::Check || mode == CommandMode::Terminal;
+  return mode == CommandMode::Convert || mode == CommandMode::Send || mode == CommandMode::Check ||
+         mode == CommandMode::Terminal;
 }
 
 }  // namespace

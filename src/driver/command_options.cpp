@@ -6,7 +6,6 @@
 #include <array>
 #include <utility>
 
-#include "profile/address_ranges.h"
 #include "profile/text_escapes.h"
 
 namespace {
@@ -20,8 +19,8 @@ constexpr ModeSet Sending = In(CommandMode::Send);
 constexpr ModeSet Talking =
     In(CommandMode::Terminal) | In(CommandMode::Send);  // a session, or a send before one
 constexpr ModeSet OnTheLine = In(CommandMode::Send) | In(CommandMode::Terminal);
-constexpr ModeSet Profiled =
-    In(CommandMode::Send) | In(CommandMode::Check) | In(CommandMode::Terminal) | In(CommandMode::Kits);
+constexpr ModeSet Profiled = In(CommandMode::Convert) | In(CommandMode::Send) | In(CommandMode::Check) |
+                             In(CommandMode::Terminal) | In(CommandMode::Kits);
 
 // The option that chooses each mode but the conversion, for the messages.
 struct ModeName {
@@ -87,9 +86,8 @@ void TakeKit(CommandOptions& options, std::string_view name, std::string_view va
   if (info.kind == ValueKind::Text) {
     problem = DecodeEscapes(value, setting.text);
   } else if (info.kind == ValueKind::Ranges) {
-    std::vector<AddressRange> ranges;
-    problem = ReadAddressRanges(value, ranges);
-    setting.text = AddressRangesText(ranges);
+    Complain(options, ReadKitMemory(value, options.memory));  // its problem names the option
+    setting.text = options.memory.text;
   }
   if (!problem.empty()) Complain(options, std::string(name) + ": " + problem);
 }
@@ -140,7 +138,7 @@ constexpr std::array OptionRules{
     OptionRule{"", "--success", Value, Sending, TakeKit<KitKey::Success>},
     OptionRule{"", "--failure", Value, Sending, TakeKit<KitKey::Failure>},
     OptionRule{"", "--reply-timeout", Value, Sending, TakeKit<KitKey::ReplyTimeout>},
-    OptionRule{"", "--memory", Value, Sending | In(CommandMode::Check), TakeKit<KitKey::Memory>},
+    OptionRule{"", "--memory", Value, In(CommandMode::Check) | Converting, TakeKit<KitKey::Memory>},
     OptionRule{"", "--terminal", Flag, Talking, TakeFlag<&CommandOptions::terminal>},
     OptionRule{"", "--enter", Value, Talking, TakeValue<&CommandOptions::enter>},
     OptionRule{"", "--log", Value, Talking, TakeValue<&CommandOptions::log>},

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "check/kit_memory.h"
 #include "profile/kit_keys.h"
 #include "serial/line_settings.h"
 
@@ -27,6 +28,7 @@ struct CommandOptions {
   std::string_view enter = "cr";  // --enter: what Enter sends in the session
   std::string_view log;           // --log FILE: what the kit sends, appended
   bool raw = false;               // --raw: the kit's bytes shown as they are
+  KitMemory memory;               // --memory RANGES: the kit's memory, for the checks and the send
   std::string problem;            // a usage error; empty when the command line is sound
 };
 

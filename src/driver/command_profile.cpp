@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "check/kit_memory.h"
 #include "driver/command_output.h"
 #include "profile/profile_file.h"
 #include "profile/profile_loading.h"
@@ -81,6 +82,8 @@ bool ApplyKitProfile(CommandOptions& options) {
     return false;
   }
   FillFrom(options, file, *kit);
+  const KitSetting& memory = SettingOf(options.kit, KitKey::Memory);
+  if (!memory.origin.empty()) ReadKitMemory(memory.text, options.memory);  // read sound already
   return true;
 }
 

@@ -4,10 +4,12 @@
 
 #include <string_view>
 
+#include "check/hex_check.h"
 #include "console/ascii_case.h"
 #include "console/device.h"
 #include "console/stop/signal_owner.h"
 #include "driver/command_convert.h"
+#include "driver/command_findings.h"
 #include "driver/command_go.h"
 #include "driver/command_kit_name.h"
 #include "driver/command_output.h"
@@ -18,6 +20,8 @@
 #include "send/screen_send.h"
 #include "send/send_messages.h"
 #include "serial/line_settings.h"
+#include "serial/port_messages.h"
+#include "serial/serial_port.h"
 
 namespace {
 
@@ -91,6 +95,7 @@ int SendFile(const CommandOptions& options, const LineChoice& choice, const KitR
                       options.terminal,
                       replies};
   if (!TakeGoText(options, converted, request)) return 1;
+  if (converted && KitMemoryRefuses(options.files[0])) return 1;
   // One scope over the send and the session after it: the port stays as the
   // send left it until the session is over.
   const StopMeaningScope stops(StopMeaning::StopPort);
@@ -99,13 +104,28 @@ int SendFile(const CommandOptions& options, const LineChoice& choice, const KitR
   return TalkAfterSend(options, request.port, request.line);
 }
 
+// The port taken with the line and given back as it was, before the screen
+// starts: one that cannot be had is told in plain words now, rather than as
+// a stop after the file is picked and converted.
+PortOutcome TryPort(const std::string& port, const LineSettings& line) {
+  const StopMeaningScope stops(StopMeaning::StopPort);
+  const PortOutcome outcome = OpenSerialPort(port, line);
+  CloseSerialPort();
+  return outcome;
+}
+
 int SendAfterScreenRun(const CommandOptions& options, const LineChoice& choice, const KitReplies& replies) {
   if (ConsoleIsRedirected()) {
     PrintError(
         "hex2kit: --send without a FILE runs the screen, which needs a terminal; give a FILE to send\n");
     return 2;
   }
-  return RunInteractive(ScreenSend{std::string(PortOf(options)), choice.line, choice.pacing, replies});
+  const std::string port(PortOf(options));
+  if (const PortOutcome tried = TryPort(port, choice.line); tried.problem != PortProblem::None) {
+    ReportFailure(port, PortProblemText(tried, choice.line));
+    return 1;
+  }
+  return RunInteractive(ScreenSend{port, choice.line, choice.pacing, replies});
 }
 
 }  // namespace
@@ -137,6 +157,7 @@ std::string SendUsageProblem(const CommandOptions& options) {
 }
 
 int RunSend(const CommandOptions& options) {
+  SetKitMemory(options.memory);  // the screen run's checks look at it too
   const LineChoice choice = ChoiceOf(options);
   if (!choice.rateProblem.empty()) {
     ReportFailure(PortOf(options), choice.rateProblem);

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "profile/address_ranges.h"
+#include "check/kit_memory.h"
 #include "profile/text_escapes.h"
 
 namespace {
@@ -115,19 +115,23 @@ bool ReadRanges(Reading& reading, const toml::key& key, const toml::node& value,
     parts.push_back(value.as_string()->get());
     lines.push_back(LineOf(value.source()));
   }
-  std::vector<AddressRange> all;
+  std::string joined;
   for (std::size_t index = 0; index < parts.size(); ++index) {
-    std::vector<AddressRange> ranges;
-    const std::string problem = ReadAddressRanges(parts[index], ranges);
+    KitMemory memory;
+    std::string problem = ReadKitMemory(parts[index], memory);
     if (!problem.empty()) {
-      Complain(reading, lines[index], std::string(name).append(": ").append(problem));
+      // The option's words, "--memory takes ...", for the key.
+      if (problem.starts_with("--")) problem.erase(0, 2);
+      Complain(reading, lines[index], problem);
       return false;
     }
-    all.insert(all.end(), ranges.begin(), ranges.end());
+    joined.append(joined.empty() ? "" : ",").append(parts[index]);
   }
-  if (all.empty()) Complain(reading, LineOf(value.source()), std::string(name).append(" holds no range"));
-  text = AddressRangesText(all);
-  return !all.empty();
+  if (parts.empty()) Complain(reading, LineOf(value.source()), std::string(name).append(" holds no range"));
+  KitMemory memory;
+  ReadKitMemory(joined, memory);
+  text = memory.text;
+  return !parts.empty();
 }
 
 bool HasKindOf(const toml::node& value, ValueKind kind) {

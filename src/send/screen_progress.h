@@ -1,4 +1,4 @@
-// The progress of a send on row 13 of the screen: "SENDING TO PORT" and
+// The progress of a send on a row of the screen: "SENDING TO PORT" and
 // the bytes sent, then, at the end, "SENT N BYTES TO PORT". On the screen
 // the terminal is raw, and Ctrl-C comes as a key: the view looks for it.
 #pragma once
@@ -13,4 +13,5 @@ void ShowScreenSent(const SendProgress& progress);
 // Why the kit's replies stopped the send, kept there for the stop after it.
 void ShowScreenRefusal(std::string_view refusal);
 
-SendView ScreenProgressView();
+// The view on `row`: 13 where "Please wait" stood, or the row below the echo.
+SendView ScreenProgressView(int row);

@@ -8,6 +8,7 @@
 #include "console/system.h"
 #include "send/kit_sender.h"
 #include "send/screen_progress.h"
+#include "send/send_messages.h"
 #include "serial/port_messages.h"
 #include "state/program_state.h"
 
@@ -19,23 +20,24 @@ constexpr std::uint16_t KitReplyAddress = 0x4004;
 
 }  // namespace
 
-void SendKitFileOnScreen(const ScreenSend& send) {
-  const SendRequest request{
-      send.port,   HostPathOf(Program.KitFileName), send.line, send.pacing, ScreenProgressView(), false,
-      send.replies};
+void SendKitFileOnScreen(const ScreenSend& send, int progressRow) {
+  const SendRequest request{send.port,   HostPathOf(Program.KitFileName), send.line,
+                            send.pacing, ScreenProgressView(progressRow), false,
+                            send.replies};
   const SendResult result = SendKitFile(request);
   switch (result.end) {
     case SendEnd::Sent:
       return;
     case SendEnd::KitUnreadable:
-      RaiseError(ErrorNumber::FileNotFound, KitFileAddress);
+      RaiseErrorAbout(ErrorNumber::FileNotFound, KitFileAddress, request.kitFile, result.kitProblem);
     case SendEnd::PortFailed:
-      RaiseError(PortErrorNumber(result.port.problem),
-                 result.port.problem == PortProblem::LineLost ? LineAddress : PortAddress);
+      RaiseErrorAbout(PortErrorNumber(result.port.problem),
+                      result.port.problem == PortProblem::LineLost ? LineAddress : PortAddress, request.port,
+                      SendFailureText(result, request.line));
     case SendEnd::Refused:
-      // The kit's words stay on row 13 above the stop's message.
+      // The kit's words stay on the progress row above the stop's message.
       ShowScreenRefusal(result.refusal);
-      RaiseError(ErrorNumber::DeviceIOError, KitReplyAddress);
+      RaiseErrorAbout(ErrorNumber::DeviceIOError, KitReplyAddress, request.port, result.refusal);
     case SendEnd::Interrupted:
       if (result.signal != 0 && result.signal != SIGINT) EndBySignal(result.signal);
       BreakProgram();

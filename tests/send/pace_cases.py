@@ -203,12 +203,24 @@ class PaceCases(SendSetup):
                 self.assertEqual(kit.went, went)
                 self.assertEqual(kit.commands, [b"L", b"G %04X" % went])
 
+    def test_data_outside_the_profiles_memory_sends_nothing(self):
+        path = os.path.join(self.directory, "low.hex")
+        with open(path, "wb") as file:
+            file.write(b":0300000002000CEF\r\n:00000001FF\r\n")  # at 0000
+        kit = self.monitor(command=None, echo="crlf")
+        self.write_profile(kit, 'memory = ["8000-8FFF", "9000-9FFF"]', *self.LOAD[:1])
+        status, out, err = self.finish(self.start("--send", self.file_argument(path)))
+        self.assertEqual(status, 1)
+        self.assertIn("outside the kit's memory 8000-9FFF", err)
+        kit.run(lambda k: time.sleep(0.05) or True)
+        self.assertEqual(kit.got(), 0)
+
     def test_bad_profiles_each_give_their_file_and_line(self):
         path = self.kit_file(kit_text(3))
         cases = [(['pace = "echoes"'], 5, "pace needs echo, prompt or none, not echoes"),
                  (['baud = "fast"'], 5, "baud must be a whole number, not a string"),
                  (["", "bauds = 9600"], 6, "unknown key bauds in [kit.lab]"),
-                 (['memory = "9000-8000"'], 5, "memory: the range 9000-8000 ends before it starts"),
+                 (['memory = "9000-8000"'], 5, "memory takes ranges such as 8000-9FFF,A000-A7FF, not '9000-8000'"),
                  (["before = 'L\\q'"], 5, "before: \\q is not an escape; the escapes are \\r, \\n, \\t, \\xHH and \\\\"),
                  (['pace = "prompt"'], 5, "pace prompt needs the kit's prompt, --prompt TEXT")]
         for lines, line, message in cases:
