@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "check/hex_check.h"
 #include "console/device.h"
 #include "console/system.h"
 #include "driver/command_check.h"
@@ -207,6 +208,7 @@ int RunCommandLine(int argc, char** argv) {
 int RunScreenWithProfile() {
   CommandOptions options;
   if (!ApplyKitProfile(options)) return 2;
+  SetKitMemory(options.memory);  // the checks of the screen run look at it
   if (PortOf(options).empty()) return RunInteractive();
   options.mode = CommandMode::Send;
   const std::string problem = SendUsageProblem(options);
