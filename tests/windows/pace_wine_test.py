@@ -31,9 +31,8 @@ def windows_folder(variable):
                           capture_output=True, text=True, check=True).stdout.strip()
 
 
-class WinePaceTest(PaceCases, unittest.TestCase):
-    deadline = 60
-    stop_within = 2.0  # SIGINT reaches the program as a Ctrl-C, through wine
+class WinePaceTest(wine.OnWine, PaceCases, unittest.TestCase):
+    port = PORT
 
     def tearDown(self):
         wine.unlink_port(PORT)
@@ -41,21 +40,6 @@ class WinePaceTest(PaceCases, unittest.TestCase):
 
     def prepare_port(self, kit):
         wine.link_port(PORT, kit.port)
-
-    def program(self):
-        return [os.path.join(ROOT, "tools", "wine_run.sh"), wine.PREFIX, wine.EXE]
-
-    def start(self, *arguments, **options):
-        return super().start(*arguments, stdin=subprocess.DEVNULL, **options)
-
-    def port_name(self, kit):
-        return PORT
-
-    def file_argument(self, path):
-        return os.path.basename(path)
-
-    def line_settings(self, kit):
-        return wine.DCB_SETTINGS.findall(kit.settings())
 
     def test_profiles_in_appdata_and_beside_the_exe(self):
         data = kit_text(3)
