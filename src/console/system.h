@@ -21,8 +21,10 @@ inline constexpr int KitChannel = 2;
 void OpenForReading(int channel, std::string_view name);
 // The file is written beside `name` as a file without a name (or, where the
 // file system has none, under a temporary name) and put in place when it is
-// closed normally, keeping the permission bits of the file it replaces; a
-// run that stops, or is killed, leaves the old file as it was.
+// closed normally, keeping the permission bits of the file of this user it
+// replaces (but for write bits for others that the umask takes away); a run
+// that stops, or is killed, leaves the old file as it was. A character
+// device, a FIFO or a socket at `name` is written into as it is.
 void OpenForWriting(int channel, std::string_view name);
 // Channel reads standard input / writes standard output.
 void OpenStandardInput(int channel);
@@ -52,8 +54,11 @@ void ReserveFileSpace(int channel, std::uint64_t bytes);
 // Writes out what is buffered and closes every channel; files being written
 // are put in place.
 void CloseAllFiles();
-// Closes every channel after a failure: files being written are thrown away.
-void AbandonAllFiles();
+// Closes every channel after a failure: files being written are thrown
+// away; standard output, a device or a FIFO written into as it is gets what
+// was written before the failure, but nothing more after a break.
+enum class AbandonCause : std::uint8_t { Failure, Break };
+void AbandonAllFiles(AbandonCause cause = AbandonCause::Failure);
 // Removes the temporary files of the files being written, and nothing
 // else; safe in a signal handler that is about to end the process.
 void RemoveTemporaryFiles();

@@ -83,7 +83,7 @@ FileOutcome ConvertGuarded(const FileJob& job) {
     ReportFailure(job.hexFile, ErrorMessage(error.number));
     return FileOutcome::Failed;
   } catch (const BreakStop&) {
-    AbandonAllFiles();
+    AbandonAllFiles(AbandonCause::Break);
     ReportFailure(job.hexFile, "interrupted");
     return FileOutcome::Interrupted;
   }

@@ -41,10 +41,45 @@ bool DirectoryExists(std::string_view path) {
   const std::optional<HostFileStatus> status = StatusOfHostPath(std::string(path), FollowLink::Yes);
   return status && status->isDirectory;
 }
+
+// The cause of the error last raised with one, and where it was raised: a
+// later error raised without a cause is not taken for it.
+ErrorCause LastCause;
+RunTimeError LastCausedError{0, 0};
+
+// The few host reasons that the error number alone does not tell apart.
+std::string_view WordsOfHostError(int hostError, std::string_view path) {
+  switch (hostError) {
+    case EACCES:
+    case EPERM:
+      return DirectoryExists(path) ? "is a directory" : "permission denied";
+    case EISDIR:
+      return "is a directory";
+    case EROFS:
+      return "read-only file system";
+    default:
+      return {};
+  }
+}
 }  // namespace
 
 void RaiseHostError(int hostError, std::string_view path, std::uint16_t address) {
   if (hostError == ENOENT && !DirectoryExists(DirectoryOfPath(path)))
     RaiseError(ErrorNumber::PathNotFound, address);
-  RaiseError(ErrorNumberOfHostError(hostError), address);
+  const int number = ErrorNumberOfHostError(hostError);
+  const std::string_view words = WordsOfHostError(hostError, path);
+  if (!words.empty()) RaiseErrorWithCause(number, address, path, words);
+  LastCausedError = {0, 0};
+  RaiseError(number, address);
+}
+
+void RaiseErrorWithCause(int number, std::uint16_t address, std::string_view path, std::string_view words) {
+  LastCause = {std::string(path), std::string(words)};
+  LastCausedError = {number, address};
+  RaiseError(number, address);
+}
+
+ErrorCause CauseOfError(const RunTimeError& error) {
+  if (error.number != LastCausedError.number || error.address != LastCausedError.address) return {};
+  return LastCause;
 }
