@@ -88,7 +88,8 @@ void RefuseUnwritableTarget(const std::string& target, const HostFileStatus& sta
   if (status.isDirectory)
     RaiseErrorWithCause(ErrorNumber::PathFileAccessError, ReadOnlyTargetAddress, target, "is a directory");
   if (status.isBlockDevice)
-    RaiseErrorWithCause(ErrorNumber::PathFileAccessError, BlockDeviceTargetAddress, target, "is a block device");
+    RaiseErrorWithCause(ErrorNumber::PathFileAccessError, BlockDeviceTargetAddress, target,
+                        "is a block device");
   if (status.isReadOnly)
     RaiseErrorWithCause(ErrorNumber::PathFileAccessError, ReadOnlyTargetAddress, target, "permission denied");
   if (!MayWriteHostFile(target)) RaiseHostError(errno, target, ReadOnlyTargetAddress);
@@ -135,7 +136,8 @@ void CreateReplacement(FileChannel& file) {
   file.unnamed = file.descriptor >= 0;
   if (!file.unnamed) CreateTemporaryBeside(file);
   MarkInUse(file.descriptor);
-  if (std::uint32_t bits = 0; KeptPermissionBits(file.hostPath, bits)) SetPermissionBits(file.descriptor, bits);
+  if (std::uint32_t bits = 0; KeptPermissionBits(file.hostPath, bits))
+    SetPermissionBits(file.descriptor, bits);
 }
 
 bool WaitsForReader(int hostError, const HostFileStatus& status) {
@@ -219,7 +221,7 @@ void OpenForReading(int channel, std::string_view name) {
   if (descriptor < 0) RaiseHostError(errno, path, OpenReadingAddress);
   if (IsDirectoryDescriptor(descriptor)) {
     CloseHostFile(descriptor);
-    RaiseError(ErrorNumber::PathFileAccessError, DirectoryAsInputAddress);
+    RaiseErrorWithCause(ErrorNumber::PathFileAccessError, DirectoryAsInputAddress, path, "is a directory");
   }
   StartChannel(file, ChannelMode::Reading, descriptor, std::move(path));
 }

@@ -31,8 +31,9 @@ unsigned long ProcessOfTemporaryName(std::string_view name) {
 
 std::string TemporaryNameBeside(const std::string& target) {
   static unsigned serial = 0;
-  return JoinPath(DirectoryOfPath(target), std::string(TemporaryPrefix) + std::to_string(HostProcessNumber()) +
-                                               "-" + std::to_string(++serial) + std::string(TemporarySuffix));
+  return JoinPath(DirectoryOfPath(target), std::string(TemporaryPrefix) +
+                                               std::to_string(HostProcessNumber()) + "-" +
+                                               std::to_string(++serial) + std::string(TemporarySuffix));
 }
 
 void RemoveLeftoversOfEndedRuns(const std::string& directory) {

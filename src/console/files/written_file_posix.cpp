@@ -5,10 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <csignal>
-
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <string>
 
 #include "console/files/written_file.h"
@@ -63,12 +62,14 @@ void MarkInUse(int descriptor) { flock(descriptor, LOCK_EX | LOCK_NB); }
 
 bool IsLeftoverOfEndedRun(const std::string& path, unsigned long process) {
   const auto id = static_cast<pid_t>(process);
-  if (id <= 0 || static_cast<unsigned long>(id) != process || kill(id, 0) == 0 || errno != ESRCH) return false;
+  if (id <= 0 || static_cast<unsigned long>(id) != process || kill(id, 0) == 0 || errno != ESRCH)
+    return false;
   const int descriptor = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (descriptor < 0) return false;
   struct stat status {};
   // A run of another PID namespace may have the same number: its lock tells.
-  const bool ended = fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == geteuid() &&
+  const bool ended = fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) &&
+                     status.st_uid == geteuid() &&
                      (flock(descriptor, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK);
   close(descriptor);
   return ended;
