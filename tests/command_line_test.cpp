@@ -249,8 +249,8 @@ TEST_F(CommandLine, SecondFileOfOneKitFileIsRefused) {
   WriteTestFile(Path("other.hex"), WorkedExampleHex());
   const CommandOutcome outcome = RunHex2kit({Path("count.hex"), Path("count.ihx"), Path("other.hex")});
   EXPECT_EQ(outcome.status, 1);
-  EXPECT_EQ(outcome.err, "hex2kit: " + Path("count.ihx") + ": not converted: its KIT file " + Path("count.KIT") +
-                             " is that of " + Path("count.hex") + "\n");
+  EXPECT_EQ(outcome.err, "hex2kit: " + Path("count.ihx") + ": not converted: its KIT file " +
+                             Path("count.KIT") + " is that of " + Path("count.hex") + "\n");
   EXPECT_EQ(ReadTestFileIfAny(Path("count.KIT")), WorkedExampleKit());
   EXPECT_EQ(ReadTestFileIfAny(Path("other.KIT")), WorkedExampleKit());
 }
@@ -292,7 +292,10 @@ TEST(VisibleText, ShowsControlsAndKeepsTheRest) {
   EXPECT_EQ(VisibleText("line\n\tend\r"), "line\n^Iend^M");
   EXPECT_EQ(VisibleText("caf\xc3\xa9 \xe2\x82\xac \xc4\x80"), "caf\xc3\xa9 \xe2\x82\xac \xc4\x80")
       << "UTF-8 letters stay, also one whose second byte lies in 80h-9Fh";
-  EXPECT_EQ(VisibleText("\x9b" "1m \xe9"), "\\x9B1m \xe9") << "a raw C1 byte is shown, another raw byte stays";
+  EXPECT_EQ(VisibleText("\x9b"
+                        "1m \xe9"),
+            "\\x9B1m \xe9")
+      << "a raw C1 byte is shown, another raw byte stays";
   EXPECT_EQ(VisibleText(std::string_view("a\0b", 3)), "a^@b");
 }
 

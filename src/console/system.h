@@ -86,5 +86,15 @@ std::string KitNameThroughAlias(std::string_view name);
 // Deletes every file matching the DOS pattern ("*" and "?" allowed).
 void DeleteFiles(std::string_view pattern);
 
+// The listing file, which stands for nothing of the user's: opened, written
+// and removed under its name exactly as spelt, never a file that differs
+// from it only in case. It is written whole under a temporary name and put
+// in place at the close (replacing whatever was there, a link itself,
+// never what it names), so a reader never finds half of it; one already
+// gone is no error to remove.
+void OpenExactForReading(int channel, std::string_view name);
+void OpenExactForReplacing(int channel, std::string_view name);
+void RemoveExactFile(std::string_view name);
+
 // Carries out a shell command line; "DIR pattern >file" is the one it knows.
 void RunShellCommand(std::string_view commandLine);

@@ -44,7 +44,7 @@ void OpenFiles() {
 void FinishRun() {
   FinishConversion();
   if (ScreenSendAsked()) SendKitFileOnScreen();
-  DeleteFiles(ListingFile);
+  RemoveExactFile(ListingFile);
   EndProgram(0);
 }
 

@@ -210,13 +210,18 @@ void GiveUpChannel(FileChannel& file, bool flush) {
   if (!file.temporaryPath.empty()) RemoveHostFile(file.temporaryPath);
   ResetChannel(file);
 }
-}  // namespace
+void OpenReplacement(FileChannel& file, std::string target) {
+  StartChannel(file, ChannelMode::Writing, -1, std::move(target));
+  try {
+    CreateReplacement(file);
+  } catch (...) {
+    GiveUpChannel(file, false);  // a failed open leaves the channel free and nothing behind
+    throw;
+  }
+}
 
-std::array<FileChannel, ChannelCount> ChannelTable;
-
-void OpenForReading(int channel, std::string_view name) {
+void OpenHostPathForReading(int channel, std::string path) {
   FileChannel& file = FreeChannel(channel);
-  std::string path = HostPathOf(name);
   const int descriptor = OpenWithoutWaiting(path.c_str());
   if (descriptor < 0) RaiseHostError(errno, path, OpenReadingAddress);
   if (IsDirectoryDescriptor(descriptor)) {
@@ -224,6 +229,22 @@ void OpenForReading(int channel, std::string_view name) {
     RaiseErrorWithCause(ErrorNumber::PathFileAccessError, DirectoryAsInputAddress, path, "is a directory");
   }
   StartChannel(file, ChannelMode::Reading, descriptor, std::move(path));
+}
+}  // namespace
+
+std::array<FileChannel, ChannelCount> ChannelTable;
+
+void OpenForReading(int channel, std::string_view name) { OpenHostPathForReading(channel, HostPathOf(name)); }
+
+void OpenExactForReading(int channel, std::string_view name) {
+  OpenHostPathForReading(channel, ExactHostPathOf(name));
+}
+
+void OpenExactForReplacing(int channel, std::string_view name) {
+  FileChannel& file = FreeChannel(channel);
+  std::string target = ExactHostPathOf(name);
+  RemoveLeftoversOfEndedRuns(std::string(DirectoryOfPath(target)));
+  OpenReplacement(file, std::move(target));
 }
 
 void OpenForWriting(int channel, std::string_view name) {
@@ -238,13 +259,7 @@ void OpenForWriting(int channel, std::string_view name) {
   }
   if (status) RefuseUnwritableTarget(target, *status);
   RemoveLeftoversOfEndedRuns(std::string(DirectoryOfPath(target)));
-  StartChannel(file, ChannelMode::Writing, -1, std::move(target));
-  try {
-    CreateReplacement(file);
-  } catch (...) {
-    GiveUpChannel(file, false);  // a failed open leaves the channel free and nothing behind
-    throw;
-  }
+  OpenReplacement(file, std::move(target));
 }
 
 void OpenStandardInput(int channel) {
