@@ -6,17 +6,17 @@
 #include "console/console.h"
 #include "console/stop/errors.h"
 #include "file_test_directory.h"
-#include "send/line_settings.h"
-#include "send/port_messages.h"
 #include "send/screen_send.h"
 #include "send/send_progress.h"
+#include "serial/line_settings.h"
+#include "serial/port_messages.h"
 #include "state/program_state.h"
 #include "test_console.h"
 
 namespace {
 
-LineTexts Texts(std::string_view baud, std::string_view frame = "8N1", std::string_view flow = "none",
-                std::string_view charDelay = "0", std::string_view lineDelay = "0") {
+LineOptions Texts(std::string_view baud, std::string_view frame = "8N1", std::string_view flow = "none",
+                  std::string_view charDelay = "0", std::string_view lineDelay = "0") {
   return {baud, frame, flow, charDelay, lineDelay};
 }
 
@@ -37,8 +37,23 @@ TEST(LineChoice, SoundSettingsAreRead) {
   EXPECT_EQ(ReadLineChoice(Texts("300", "8O1", "rts")).line.flow, FlowControl::RtsCts);
 }
 
+TEST(LineChoice, FlowControlInAnyCase) {
+  const struct {
+    const char* text;
+    FlowControl flow;
+  } cases[] = {{"XON", FlowControl::XonXoff},
+               {"Xon", FlowControl::XonXoff},
+               {"RTS", FlowControl::RtsCts},
+               {"NONE", FlowControl::None}};
+  for (const auto& flowCase : cases) {
+    const LineChoice choice = ReadLineChoice(Texts("9600", "8N1", flowCase.text));
+    EXPECT_EQ(choice.problem, "") << flowCase.text;
+    EXPECT_EQ(choice.line.flow, flowCase.flow) << flowCase.text;
+  }
+}
+
 TEST(LineChoice, EveryUnsoundTextIsAUsageProblem) {
-  const std::vector<LineTexts> cases = {
+  const std::vector<LineOptions> cases = {
       Texts(""),
       Texts("96OO"),
       Texts("-9600"),
@@ -47,13 +62,14 @@ TEST(LineChoice, EveryUnsoundTextIsAUsageProblem) {
       Texts("9600", "8X1"),
       Texts("9600", "8N3"),
       Texts("9600", "8N1 "),
-      Texts("9600", "8N1", "XON"),
+      Texts("9600", "8N1", "xoff"),
+      Texts("9600", "8N1", "xon "),
       Texts("9600", "8N1", ""),
       Texts("9600", "8N1", "none", "-1"),
       Texts("9600", "8N1", "none", "0", "60001"),
       Texts("9600", "8N1", "none", "0.5"),
   };
-  for (const LineTexts& texts : cases)
+  for (const LineOptions& texts : cases)
     EXPECT_NE(ReadLineChoice(texts).problem, "") << texts.baud << " " << texts.frame << " " << texts.flow;
 }
 

@@ -6,26 +6,21 @@
 #include <string_view>
 #include <vector>
 
-enum class CommandMode : std::uint8_t { Convert, Check, Send, Help, Version };
+#include "serial/line_settings.h"
 
-// The serial line as given; the send step checks the values.
-struct LineOptions {
-  std::string_view baud = "9600";
-  std::string_view frame = "8N1";
-  std::string_view flow = "none";
-  std::string_view charDelay = "0";
-  std::string_view lineDelay = "0";
-};
+enum class CommandMode : std::uint8_t { Convert, Check, Send, Help, Version };
 
 struct CommandOptions {
   CommandMode mode = CommandMode::Convert;
+  std::string_view modeOption;  // the option that chose the mode, as typed; "" for Convert
   std::vector<std::string_view> files;
   std::string_view output;  // -o KIT: the KIT file of a single FILE; "-" is standard output
   bool strict = false;      // --strict: a defect found by the checks fails the file
   std::string_view port;    // --send PORT
-  LineOptions line;
-  std::string problem;  // a usage error; empty when the command line is sound
+  LineOptions line;         // as given; the send checks the values
+  std::string problem;      // a usage error; empty when the command line is sound
 };
 
-// argv as main gets it.
+// argv as main gets it. An option given where it does nothing (--baud
+// without --send, -o with --check) is a usage error.
 CommandOptions ParseCommandLine(int argc, char** argv);

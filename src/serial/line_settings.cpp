@@ -1,8 +1,10 @@
 // Reading the line settings and the pacing from their texts.
-#include "send/line_settings.h"
+#include "serial/line_settings.h"
 
 #include <array>
 #include <charconv>
+
+#include "console/ascii_case.h"
 
 namespace {
 
@@ -30,12 +32,14 @@ bool ReadFrame(std::string_view text, LineSettings& line) {
   return true;
 }
 
+// In any case: XON is how the kits' manuals spell it.
 bool ReadFlow(std::string_view text, FlowControl& flow) {
-  if (text == "none") {
+  const std::string name = UpperCased(text);
+  if (name == "NONE") {
     flow = FlowControl::None;
-  } else if (text == "xon") {
+  } else if (name == "XON") {
     flow = FlowControl::XonXoff;
-  } else if (text == "rts") {
+  } else if (name == "RTS") {
     flow = FlowControl::RtsCts;
   } else {
     return false;
@@ -53,7 +57,7 @@ void Complain(LineChoice& choice, std::string problem) {
 
 }  // namespace
 
-LineChoice ReadLineChoice(const LineTexts& texts) {
+LineChoice ReadLineChoice(const LineOptions& texts) {
   LineChoice choice;
   if (!ReadNumber(texts.baud, choice.line.baud) || choice.line.baud <= 0)
     Complain(choice, "--baud needs a rate such as 9600, not " + std::string(texts.baud));
