@@ -282,6 +282,7 @@ TEST_F(CommandLine, CaseTwinsKeepTheirOwnKitFiles) {
 // A name from outside never reaches the terminal with its control
 // characters: an escape sequence in a FILE's name is shown, not obeyed.
 TEST_F(CommandLine, ControlCharactersOfANameAreShownVisibly) {
+  if (HostHasWindowsNames) GTEST_SKIP() << "Windows names hold no control characters";
   const std::string name = Path("\x1b]0;PWNED\x07 t\x7f\xc2\x9b.hex");
   const CommandOutcome outcome = RunHex2kit({name});
   EXPECT_EQ(outcome.status, 1);

@@ -1,5 +1,6 @@
 #include "driver/command_kit_name.h"
 
+#include <optional>
 #include <vector>
 
 #include "console/ascii_case.h"
@@ -30,9 +31,11 @@ std::string KitNameOfPath(std::string_view file) {
 }
 
 std::string KitNameAsStored(const std::string& kit, std::string_view file) {
-  if (StatusOfHostPath(kit, FollowLink::No)) return kit;
   const std::string directory(DirectoryOfPath(kit));
   const std::string_view kitName = LastComponentOf(kit);
+  // On a host whose names ignore case, the entry found has a spelling of its own.
+  if (const std::optional<std::string> stored = StoredHostName(directory, kitName))
+    return std::string(kit.substr(0, kit.size() - kitName.size())) + *stored;
   const std::string_view fileName = LastComponentOf(file);
   std::vector<std::string> spellings;
   for (std::string& name : ListHostDirectory(directory)) {

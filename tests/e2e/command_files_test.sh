@@ -91,12 +91,20 @@ STATUS=$?
   fail "FIFO without a reader, SIGTERM: status $STATUS, stderr $(cat "$DIR/err")"
 echo "ok: -o FIFO whose reader comes later; SIGTERM while waiting"
 
+# WHAT: COMMAND run with a fresh pseudo-terminal (tests/e2e/pty_output.py):
+# it ends well and the terminal gets the KIT bytes.
+onto_terminal() {
+  local what=$1
+  shift
+  python3 "$HERE/pty_output.py" "$DIR/got" "$@" >/dev/null 2>"$DIR/err"
+  STATUS=$?
+  [ "$STATUS" = 0 ] || fail "$what: status $STATUS, stderr $(cat "$DIR/err")"
+  cmp -s "$DIR/got" "$EXPECTED" || fail "$what: the terminal got other bytes"
+  echo "ok: -o $what"
+}
+
 fresh
-python3 "$HERE/pty_output.py" "$DIR/got" "$PROGRAM" -o @SLAVE@ "$DIR/A.HEX" >"$DIR/out" 2>"$DIR/err"
-STATUS=$?
-[ "$STATUS" = 0 ] || fail "pty: status $STATUS, stderr $(cat "$DIR/err")"
-cmp -s "$DIR/got" "$EXPECTED" || fail "pty: the master side got other bytes"
-echo "ok: -o the slave side of a pseudo-terminal"
+onto_terminal "the slave side of a pseudo-terminal" "$PROGRAM" -o @SLAVE@ "$DIR/A.HEX"
 
 # A character device node of the test's own (/dev/tty's numbers, so the
 # command's controlling terminal, the pseudo-terminal) in a tmpfs of a
@@ -104,13 +112,9 @@ echo "ok: -o the slave side of a pseudo-terminal"
 fresh
 mkdir "$DIR/dev"
 if unshare -m mount -t tmpfs tmpfs "$DIR/dev" 2>/dev/null; then
-  python3 "$HERE/pty_output.py" "$DIR/got" unshare -m sh -c \
+  onto_terminal "a character device node (the node kept)" unshare -m sh -c \
     'mount -t tmpfs tmpfs "$1" && mknod "$1/kit" c 5 0 && "$2" -o "$1/kit" "$3" >/dev/null && test -c "$1/kit"' \
-    sh "$DIR/dev" "$PROGRAM" "$DIR/A.HEX" 2>"$DIR/err"
-  STATUS=$?
-  [ "$STATUS" = 0 ] || fail "character device: status $STATUS, stderr $(cat "$DIR/err")"
-  cmp -s "$DIR/got" "$EXPECTED" || fail "character device: the device got other bytes"
-  echo "ok: -o a character device node (the node kept)"
+    sh "$DIR/dev" "$PROGRAM" "$DIR/A.HEX"
 else
   echo "skip: -o a character device: no private mount namespace here"
 fi
