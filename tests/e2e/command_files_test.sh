@@ -173,7 +173,8 @@ if command -v strace >/dev/null && strace -f -qq -o /dev/null true 2>/dev/null; 
       [ "$(cat "$DIR/A.KIT")" = OLD ] || fail "fallback SIG$signal: the older A.KIT changed"
     done
     fresh
-    run_in unshare -m sh -c 'mount -t tmpfs tmpfs /proc && exec "$0" A.HEX' "$PROGRAM"
+    # The leak check of a sanitizer build reads /proc, hidden here.
+    run_in env ASAN_OPTIONS=detect_leaks=0 unshare -m sh -c 'mount -t tmpfs tmpfs /proc && exec "$0" A.HEX' "$PROGRAM"
     expect_run "fallback" 0 "OUTPUT IS IN THE FILE A.KIT" ""
     cmp -s "$DIR/A.KIT" "$EXPECTED" || fail "fallback: other KIT bytes"
     echo "ok: the named temporary file: removed by SIGQUIT, SIGUSR1, SIGALRM, SIGSEGV right after it is made"
