@@ -5,8 +5,8 @@
 # mount namespace, each written into and kept as it is; a directory, a
 # block device and a socket refused with the cause; the leftover of a run
 # killed at the rename removed by the next run in that directory, but not
-# that of a live run; the named temporary file (no unnamed files: /proc
-# hidden) removed by a signal right after it is made; permission bits kept
+# that of a live run; the named temporary file (no unnamed files: /proc's fd
+# folder hidden) removed by a signal right after it is made; permission bits kept
 # only from the user's own file, never the write bits for others that the
 # umask takes away (two users in a sticky directory); the causes of access
 # errors as another user meets them.
@@ -158,23 +158,23 @@ if command -v strace >/dev/null && strace -f -qq -o /dev/null true 2>/dev/null; 
   [ "$(cat "$DIR/A.KIT")" = OLD ] || fail "killed at the rename: the older A.KIT changed"
   echo "ok: a leftover of a run killed at the rename removed by the next run ($left)"
 
-  # No unnamed files (/proc hidden in a mount namespace of its own): the
+  # No unnamed files that can be named (the program's /proc/PID/fd hidden
+  # in a mount namespace of its own, the sanitizers still see /proc): the
   # named temporary file is removed by an ending signal that comes right
   # after it is made.
-  if unshare -m sh -c 'mount -t tmpfs tmpfs /proc' 2>/dev/null; then
+  if unshare -m sh -c 'mount -t tmpfs tmpfs /proc/$$/fd' 2>/dev/null; then
     for signal in QUIT USR1 ALRM SEGV; do
       fresh
       echo OLD >"$DIR/A.KIT"
       (cd "$DIR" && strace -f -qq -o /dev/null -e trace=fchmod -e inject=fchmod:signal=SIG$signal \
-        unshare -m sh -c 'mount -t tmpfs tmpfs /proc && exec "$0" A.HEX' "$PROGRAM" >/dev/null 2>&1) 2>/dev/null
+        unshare -m sh -c 'mount -t tmpfs tmpfs /proc/$$/fd && exec "$0" A.HEX' "$PROGRAM" >/dev/null 2>&1) 2>/dev/null
       STATUS=$?
       [ "$STATUS" = $((128 + $(kill -l $signal))) ] || fail "fallback SIG$signal: exit status $STATUS"
       expect_names "fallback SIG$signal" A.HEX A.KIT
       [ "$(cat "$DIR/A.KIT")" = OLD ] || fail "fallback SIG$signal: the older A.KIT changed"
     done
     fresh
-    # The leak check of a sanitizer build reads /proc, hidden here.
-    run_in env ASAN_OPTIONS=detect_leaks=0 unshare -m sh -c 'mount -t tmpfs tmpfs /proc && exec "$0" A.HEX' "$PROGRAM"
+    run_in unshare -m sh -c 'mount -t tmpfs tmpfs /proc/$$/fd && exec "$0" A.HEX' "$PROGRAM"
     expect_run "fallback" 0 "OUTPUT IS IN THE FILE A.KIT" ""
     cmp -s "$DIR/A.KIT" "$EXPECTED" || fail "fallback: other KIT bytes"
     echo "ok: the named temporary file: removed by SIGQUIT, SIGUSR1, SIGALRM, SIGSEGV right after it is made"
