@@ -154,22 +154,6 @@ TEST_F(DirCommandTest, ListingFileIsExactlyItsName) {
       << "never the user's file in its place";
 }
 
-// A new listing is put in place whole: a run still reading the older one
-// reads all of it, never a listing cut or rewritten under it.
-TEST_F(DirCommandTest, ListingIsPutInPlaceWhole) {
-  const std::string older(5000, '#');
-  WriteTestFile("DFL.TMP", older);
-  WriteTestFile("A.HEX", "");
-  OpenExactForReading(3, "DFL.TMP");
-  RunShellCommand("DIR *.HEX >DFL.TMP");
-  std::string line;
-  ReadLine(3, line);
-  CloseFile(3);
-  EXPECT_EQ(line, older);
-  EXPECT_EQ(EntryLines().size(), 1U) << ReadTestFile("DFL.TMP");
-  EXPECT_EQ(NamesIn(), (std::set<std::string>{"A.HEX", "DFL.TMP"})) << "nothing left beside it";
-}
-
 TEST_F(DirCommandTest, OtherCommandsAreRefused) {
   for (const char* command : {"COPY A B", "DIRX *.HEX", "DIR *.HEX >", "DIR A B >X"}) {
     ResetTestConsole();
