@@ -210,6 +210,8 @@ void GiveUpChannel(FileChannel& file, bool flush) {
   if (!file.temporaryPath.empty()) RemoveHostFile(file.temporaryPath);
   ResetChannel(file);
 }
+
+// A file is written beside `target`, to replace it when it is closed.
 void OpenReplacement(FileChannel& file, std::string target) {
   StartChannel(file, ChannelMode::Writing, -1, std::move(target));
   try {
