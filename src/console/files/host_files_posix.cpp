@@ -21,8 +21,7 @@ HostFileStatus StatusFrom(const struct stat& status) {
           status.st_mtime,
           S_ISCHR(type) || S_ISFIFO(type) || S_ISSOCK(type),
           S_ISSOCK(type),
-          S_ISBLK(type),
-          status.st_uid == geteuid()};
+          S_ISBLK(type)};
 }
 }  // namespace
 
@@ -54,6 +53,10 @@ int OpenHostFileForReading(const std::string& path) { return open(path.c_str(), 
 
 int CreateNewHostFile(const std::string& path) {
   return open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+}
+
+int OpenHostFileForAppending(const std::string& path) {
+  return open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOCTTY | O_CLOEXEC, 0666);
 }
 
 std::ptrdiff_t ReadHostFile(int file, char* bytes, std::size_t count) { return read(file, bytes, count); }
