@@ -12,7 +12,8 @@ declare -A allowed=(
   [select]="select console state"
   [send]="send console state"
   [check]="check console state"
-  [driver]="driver select convert send check console state"
+  [ports]="ports console state"
+  [driver]="driver select convert send check ports console state"
 )
 
 status=0

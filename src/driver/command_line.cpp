@@ -12,6 +12,7 @@
 #include "driver/command_convert.h"
 #include "driver/command_options.h"
 #include "driver/command_output.h"
+#include "driver/command_ports.h"
 #include "driver/command_send.h"
 #include "driver/manual_text.h"
 
@@ -31,6 +32,9 @@ constexpr std::string_view UsageText =
     "         --flow none|xon|rts  no flow control (default), XON/XOFF, RTS/CTS\n"
     "         --char-delay MS    pause after each byte; --line-delay MS: after each line\n"
     "         A kit that drops characters: try --flow xon, then --line-delay 20.\n"
+    "       hex2kit --ports      list the serial ports: the name to give, what each is, its driver,\n"
+    "                            whether you may open it and, when not, why and the fix\n"
+    "         PORT auto          the only USB serial port there is (--send auto FILE)\n"
     "       hex2kit -h, --help   show this text\n"
     "       hex2kit --version    show the version\n"
     "The KIT file of FILE is FILE with its extension replaced by \".KIT\" (\".KIT\" added\n"
@@ -69,6 +73,12 @@ int Convert(const CommandOptions& options) {
   if (!options.output.empty() && options.files.size() > 1)
     return UsageError("-o names the KIT file of a single FILE");
   return ConvertFiles(options);
+}
+
+int Ports(const CommandOptions& options) {
+  const std::string problem = PortsUsageProblem(options);
+  if (!problem.empty()) return UsageError(problem);
+  return RunPorts();
 }
 
 int Send(const CommandOptions& options) {
@@ -110,6 +120,8 @@ int RunCommandLine(int argc, char** argv) {
       return Check(options);
     case CommandMode::Send:
       return Send(options);
+    case CommandMode::Ports:
+      return Ports(options);
   }
   return UsageError("that mode is not available");
 }

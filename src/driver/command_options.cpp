@@ -41,6 +41,8 @@ bool TakeFlag(CommandOptions& options, std::string_view argument) {
     ChooseMode(options, CommandMode::Version, argument);
   } else if (argument == "-c" || argument == "--check") {
     ChooseMode(options, CommandMode::Check, argument);
+  } else if (argument == "--ports") {
+    ChooseMode(options, CommandMode::Ports, argument);
   } else if (argument == "--strict") {
     options.strict = true;
   } else {

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-enum class CommandMode : std::uint8_t { Convert, Check, Send, Help, Version };
+enum class CommandMode : std::uint8_t { Convert, Check, Send, Ports, Help, Version };
 
 // The serial line as given; the send step checks the values.
 struct LineOptions {
