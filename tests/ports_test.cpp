@@ -7,10 +7,11 @@
 #include <vector>
 
 #include "ports/auto_port.h"
-#include "ports/natural_order.h"
+#include "ports/device_ids.h"
 #include "ports/port_access.h"
 #include "ports/port_hints.h"
 #include "ports/port_lines.h"
+#include "ports/port_order.h"
 
 namespace {
 
@@ -182,6 +183,49 @@ TEST(AutoPort, NoneCarriesTheHints) {
   const PortChoice one = ChooseAutoPort({UsbPort("/dev/ttyUSB3", "ch341")}, {"brltty is installed"});
   EXPECT_EQ(one.port, "/dev/ttyUSB3");
   EXPECT_EQ(one.what, "USB 1a86:7523 USB Serial, no serial number");
+}
+
+struct DeviceIdCase {
+  const char* hardwareId;
+  const char* instanceId;
+  PortKind kind;
+  std::string vendorId;
+  std::string productId;
+  std::string serial;
+};
+
+TEST(WindowsDeviceIds, BusIdsAndSerialNumber) {
+  const DeviceIdCase cases[] = {
+      {"USB\\VID_1A86&PID_7523&REV_0254", "USB\\VID_1A86&PID_7523\\5&2B3C4D5&0&2", PortKind::Usb, "1a86",
+       "7523", ""},
+      {"USB\\VID_2341&PID_0043&REV_0001", "USB\\VID_2341&PID_0043\\85736323838351F0F0A1", PortKind::Usb,
+       "2341", "0043", "85736323838351F0F0A1"},
+      {"FTDIBUS\\COMPORT&VID_0403&PID_6001", "FTDIBUS\\VID_0403+PID_6001+A50285BIA\\0000", PortKind::Usb,
+       "0403", "6001", "A50285BI"},
+      {"BTHENUM\\{00001101-0000-1000-8000-00805f9b34fb}_LOCALMFG&0002", "BTHENUM\\{00001101}\\7&1&0",
+       PortKind::Bluetooth, "", "", ""},
+      {"ACPI\\PNP0501", "ACPI\\PNP0501\\1", PortKind::BuiltIn, "", "", ""},
+      {"ROOT\\COM0COM", "ROOT\\COM0COM\\0000", PortKind::Other, "", "", ""},
+  };
+  for (const DeviceIdCase& each : cases) {
+    UsbIdentity usb;
+    ReadUsbIds(each.hardwareId, usb);
+    EXPECT_EQ(KindOfDevice(each.hardwareId, each.instanceId), each.kind) << each.hardwareId;
+    EXPECT_EQ(usb.vendorId, each.vendorId) << each.hardwareId;
+    EXPECT_EQ(usb.productId, each.productId) << each.hardwareId;
+    EXPECT_EQ(SerialOfInstanceId(each.instanceId), each.serial) << each.instanceId;
+  }
+}
+
+TEST(WindowsDeviceIds, AComPortLine) {
+  PortEntry port;
+  port.device = "COM12";
+  port.kind = PortKind::Usb;
+  port.usb = {"1a86", "7523", "wch.cn", "", "", ""};
+  port.detail = "USB-SERIAL CH340 (COM12)";
+  port.driver = "CH341SER_A64";
+  EXPECT_EQ(PortLines(port),
+            "COM12: USB 1a86:7523 wch.cn, USB-SERIAL CH340 (COM12), no serial number; driver CH341SER_A64\n");
 }
 
 }  // namespace

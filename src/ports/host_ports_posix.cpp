@@ -116,11 +116,7 @@ std::string BusyFix(const std::string& port) {
 
 std::string MissingPortFix(const std::string& port) {
   if (!LooksLikeUsbPort(port)) return {};
-  std::string usb;
-  for (const PortEntry& found : ListSysfsPorts("/")) {
-    if (found.kind != PortKind::Usb) continue;
-    usb += (usb.empty() ? "the USB serial ports now: " : ", ") + found.device + " (" + PortWhat(found) + ")";
-  }
+  const std::string usb = UsbPortsNow(ListSysfsPorts("/"));
   if (!usb.empty()) return usb;
   std::string text = "no USB serial port is plugged in";
   for (const std::string& hint : NoUsbPortHints()) text += "; " + hint;

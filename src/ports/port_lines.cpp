@@ -41,6 +41,15 @@ void AddLine(std::string& lines, const std::string& text) { lines += "  " + text
 
 std::string PortWhat(const PortEntry& port) { return KindWhat(port); }
 
+std::string UsbPortsNow(const std::vector<PortEntry>& ports) {
+  std::string text;
+  for (const PortEntry& port : ports) {
+    if (port.kind != PortKind::Usb) continue;
+    text += (text.empty() ? "the USB serial ports now: " : ", ") + port.device + " (" + KindWhat(port) + ")";
+  }
+  return text;
+}
+
 std::string HoldersText(const std::vector<PortHolder>& holders) {
   std::string text;
   for (const PortHolder& holder : holders) {

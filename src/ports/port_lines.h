@@ -9,6 +9,8 @@
 
 // "USB 1a86:7523 QinHeng Electronics USB Serial, no serial number" and the like.
 std::string PortWhat(const PortEntry& port);
+// "the USB serial ports now: /dev/ttyUSB1 (USB ...), ..."; empty when there is none.
+std::string UsbPortsNow(const std::vector<PortEntry>& ports);
 std::string HoldersText(const std::vector<PortHolder>& holders);
 // The port's line and those under it, each ending in a new line.
 std::string PortLines(const PortEntry& port);

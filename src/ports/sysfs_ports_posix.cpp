@@ -2,15 +2,13 @@
 // link only when hardware stands behind it; a USB port's device is (below)
 // the USB interface, whose parent holds the descriptors; a UART of the
 // serial core has a `type`, 0 when its slot is empty.
-#include <algorithm>
-#include <array>
 #include <fstream>
 #include <map>
 #include <string>
 #include <system_error>
 #include <utility>
 
-#include "ports/natural_order.h"
+#include "ports/port_order.h"
 #include "ports/sysfs_ports.h"
 
 namespace fs = std::filesystem;
@@ -172,8 +170,6 @@ void MarkTwins(std::vector<PortEntry>& ports, const std::map<std::string, std::s
   }
 }
 
-int KindRank(PortKind kind) { return static_cast<int>(kind); }
-
 }  // namespace
 
 std::vector<PortEntry> ListSysfsPorts(const fs::path& root) {
@@ -187,9 +183,6 @@ std::vector<PortEntry> ListSysfsPorts(const fs::path& root) {
   const auto byId = LinksByDevice(root / "dev" / "serial" / "by-id", "/dev/serial/by-id/");
   for (PortEntry& port : ports) port.stableName = Found(byId, port.device);
   MarkTwins(ports, LinksByDevice(root / "dev" / "serial" / "by-path", "/dev/serial/by-path/"));
-  std::sort(ports.begin(), ports.end(), [](const PortEntry& a, const PortEntry& b) {
-    if (a.kind != b.kind) return KindRank(a.kind) < KindRank(b.kind);
-    return NaturallyBefore(a.device, b.device);
-  });
+  PutPortsInOrder(ports);
   return ports;
 }

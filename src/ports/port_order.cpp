@@ -1,5 +1,6 @@
-#include "ports/natural_order.h"
+#include "ports/port_order.h"
 
+#include <algorithm>
 #include <cstddef>
 
 namespace {
@@ -33,4 +34,11 @@ bool NaturallyBefore(std::string_view left, std::string_view right) {
     ++r;
   }
   return left.size() - l < right.size() - r;
+}
+
+void PutPortsInOrder(std::vector<PortEntry>& ports) {
+  std::sort(ports.begin(), ports.end(), [](const PortEntry& a, const PortEntry& b) {
+    if (a.kind != b.kind) return static_cast<int>(a.kind) < static_cast<int>(b.kind);
+    return NaturallyBefore(a.device, b.device);
+  });
 }
