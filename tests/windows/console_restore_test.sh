@@ -15,6 +15,7 @@ E2E_PROGRAM=$(realpath "$2")
 expect_put_back() {
   e2e_wait_for "console "
   e2e_capture | grep -qF "console put back:" || e2e_fail "$(e2e_capture | grep -A2 -F 'console changed')"
+  e2e_wait_file status  # the probe's line shows just before it ends
   e2e_expect_status "$1"
 }
 
