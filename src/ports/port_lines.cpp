@@ -27,7 +27,7 @@ std::string KindWhat(const PortEntry& port) {
     case PortKind::Other:
       break;
   }
-  return port.detail.empty() ? "serial port" : port.detail;
+  return Joined("serial port", port.detail);
 }
 
 std::string AccessText(const PortAccess& access) {
