@@ -10,10 +10,11 @@ declare -A allowed=(
   [console]="console"
   [convert]="convert check console state"
   [select]="select console state"
-  [send]="send console state"
+  [serial]="serial console"
+  [send]="send serial console state"
   [check]="check console state"
-  [ports]="ports console state"
-  [driver]="driver select convert send check ports console state"
+  [ports]="ports console"
+  [driver]="driver select convert send serial check ports console state"
 )
 
 status=0
