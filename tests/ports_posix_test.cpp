@@ -1,8 +1,11 @@
 // The serial ports of a Linux machine, from recorded sysfs trees and from
 // this machine's own.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -218,6 +221,27 @@ TEST(RecordedHostFacts, HoldersAreTheProcessesWithTheDeviceOpen) {
   process("9000004", "picocom", "ttyUSB1");
   EXPECT_EQ(HoldersText(PortHolders(tree.root(), "/dev/ttyUSB0")),
             "PID 9000003 (screen), PID 9000012 (minicom)");
+}
+
+TEST(RecordedHostFacts, TheLockerOfABusyPortFromTheLockTable) {
+  RecordedTree tree;
+  std::filesystem::create_directories(tree.root() / "dev");
+  WriteTestFile(tree.root() / "dev/ttyACM0", "");
+  struct stat node {};
+  ASSERT_EQ(stat((tree.root() / "dev/ttyACM0").c_str(), &node), 0);
+  char key[64];
+  std::snprintf(key, sizeof key, "%02x:%02x:%lu", major(node.st_dev), minor(node.st_dev),
+                static_cast<unsigned long>(node.st_ino));
+  std::filesystem::create_directories(tree.root() / "proc/9000007");
+  WriteTestFile(tree.root() / "proc/9000007/comm", "picocom\n");
+  WriteTestFile(tree.root() / "proc/locks", std::string("1: POSIX  ADVISORY  WRITE 9000005 ") + key +
+                                                " 0 EOF\n2: FLOCK  ADVISORY  WRITE 9000006 00:05:1 0 EOF\n"
+                                                "3: FLOCK  ADVISORY  WRITE 9000007 " +
+                                                key +
+                                                " 0 EOF\n"
+                                                "3: -> FLOCK  ADVISORY  WRITE 9000008 " +
+                                                key + " 0 EOF\n");
+  EXPECT_EQ(HoldersText(LockHolders(tree.root(), "/dev/ttyACM0")), "PID 9000007 (picocom)");
 }
 
 std::vector<std::string> Listed(const std::vector<PortEntry>& ports) {

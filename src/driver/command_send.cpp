@@ -10,6 +10,7 @@
 #include "driver/command_kit_name.h"
 #include "driver/command_output.h"
 #include "driver/program_driver.h"
+#include "ports/auto_port.h"
 #include "send/kit_sender.h"
 #include "send/screen_send.h"
 #include "send/send_messages.h"
@@ -73,12 +74,20 @@ std::string SendUsageProblem(const CommandOptions& options) {
   return ChoiceOf(options).problem;
 }
 
-int RunSend(const CommandOptions& options) {
-  const LineChoice choice = ChoiceOf(options);
+int RunSend(const CommandOptions& given) {
+  const LineChoice choice = ChoiceOf(given);
   if (!choice.rateProblem.empty()) {
-    ReportFailure(options.port, choice.rateProblem);
+    ReportFailure(given.port, choice.rateProblem);
     return 1;
   }
+  const PortChoice port = ResolvePortName(given.port);
+  if (!port.problem.empty()) {
+    PrintError("hex2kit: " + port.problem + "\n");
+    return 1;
+  }
+  if (!port.what.empty()) PrintError("hex2kit: auto: " + port.port + " (" + port.what + ")\n");
+  CommandOptions options = given;
+  options.port = port.port;
   if (options.files.empty()) return SendAfterScreenRun(options, choice);
   return SendFile(options, choice);
 }

@@ -13,5 +13,8 @@
 // The processes (other than this one) with the device open, by PID, from
 // the links in root/proc/PID/fd; the name is the process's own (comm).
 std::vector<PortHolder> PortHolders(const std::filesystem::path& root, const std::string& device);
+// The processes (other than this one) that hold a lock on the whole
+// device, from root/proc/locks: the one a port is busy for.
+std::vector<PortHolder> LockHolders(const std::filesystem::path& root, const std::string& device);
 // brltty installed; ModemManager running.
 HostFacts ReadHostFacts(const std::filesystem::path& root);

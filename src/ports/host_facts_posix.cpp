@@ -1,9 +1,12 @@
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <system_error>
 
@@ -59,6 +62,34 @@ std::vector<PortHolder> PortHolders(const fs::path& root, const std::string& dev
   }
   std::sort(holders.begin(), holders.end(),
             [](const PortHolder& a, const PortHolder& b) { return a.pid < b.pid; });
+  return holders;
+}
+
+// A lock's file as /proc/locks writes it: major:minor (hex) of the file
+// system, then the inode.
+std::string LockedFileKey(const struct stat& node) {
+  char key[64];
+  std::snprintf(key, sizeof key, "%02x:%02x:%lu", major(node.st_dev), minor(node.st_dev),
+                static_cast<unsigned long>(node.st_ino));
+  return key;
+}
+
+std::vector<PortHolder> LockHolders(const fs::path& root, const std::string& device) {
+  std::vector<PortHolder> holders;
+  struct stat node {};
+  if (stat((root / fs::path(device).relative_path()).c_str(), &node) != 0) return holders;
+  const std::string key = LockedFileKey(node);
+  std::ifstream locks(root / "proc" / "locks");
+  for (std::string line; std::getline(locks, line);) {
+    std::istringstream fields(line);
+    std::string number, kind, mode, access, file;
+    long pid = 0;
+    // A waiter's line has "->" after the number: it holds nothing yet.
+    if (!(fields >> number >> kind >> mode >> access >> pid >> file) || kind != "FLOCK" || file != key)
+      continue;
+    if (pid <= 0 || pid == static_cast<long>(getpid())) continue;
+    holders.push_back({pid, FirstLine(root / "proc" / std::to_string(pid) / "comm")});
+  }
   return holders;
 }
 

@@ -7,7 +7,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "ports/host_facts.h"
@@ -79,6 +81,13 @@ UserFacts ReadUserFacts() {
   return facts;
 }
 
+// The device node a name leads to: a /dev/serial link is followed.
+std::string RealDevice(const std::string& port) {
+  std::error_code error;
+  const std::filesystem::path device = std::filesystem::canonical(port, error);
+  return error ? port : device.string();
+}
+
 // A name of the kind a USB adapter gets, which moves when it is plugged in again.
 bool LooksLikeUsbPort(const std::string& port) {
   for (const char* kind : {"/dev/ttyUSB", "/dev/ttyACM", "/dev/serial/"})
@@ -103,15 +112,23 @@ std::vector<PortEntry> ListHostPorts() {
 std::vector<std::string> NoUsbPortHints() { return MissingPortHints(ReadHostFacts("/")); }
 
 std::string PermissionFix(const std::string& port) {
-  const PortAccess access = JudgeAccess(port, ReadNodeFacts(port), ReadUserFacts());
+  const std::string device = RealDevice(port);
+  const PortAccess access = JudgeAccess(device, ReadNodeFacts(device), ReadUserFacts());
   if (access.mayOpen || access.reason.empty()) return {};
   return access.fix.empty() ? access.reason : access.reason + ": " + access.fix;
 }
 
 std::string BusyFix(const std::string& port) {
-  const std::vector<PortHolder> holders = PortHolders("/", port);
-  if (holders.empty()) return {};
-  return "held by " + HoldersText(holders);
+  std::vector<PortHolder> holders = LockHolders("/", port);
+  if (holders.empty()) holders = PortHolders("/", port);  // held by TIOCEXCL, which names no one
+  std::string text = HoldersText(holders);
+  const std::string device = RealDevice(port);
+  for (const PortEntry& found : ListSysfsPorts("/")) {
+    if (found.device != device) continue;
+    for (const std::string& hint : PortHints(found, ReadHostFacts("/")))
+      text += (text.empty() ? "" : "; ") + hint;
+  }
+  return text;
 }
 
 std::string MissingPortFix(const std::string& port) {
