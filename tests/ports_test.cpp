@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "convert_test_files.h"
 #include "ports/auto_port.h"
 #include "ports/device_ids.h"
 #include "ports/port_access.h"
@@ -226,6 +227,21 @@ TEST(WindowsDeviceIds, AComPortLine) {
   port.driver = "CH341SER_A64";
   EXPECT_EQ(PortLines(port),
             "COM12: USB 1a86:7523 wch.cn, USB-SERIAL CH340 (COM12), no serial number; driver CH341SER_A64\n");
+}
+
+TEST(PortsCommand, ListsAndTakesNothingElse) {
+  const CommandOutcome listed = RunHex2kit({"--ports"});
+  EXPECT_EQ(listed.status, 0);
+  EXPECT_EQ(listed.err, "");
+  ASSERT_FALSE(listed.out.empty());
+  EXPECT_EQ(listed.out.back(), '\n');
+  for (const std::vector<std::string>& wrong : {std::vector<std::string>{"--ports", "PROG.HEX"},
+                                                {"--ports", "-o", "X.KIT"},
+                                                {"--ports", "--check"}}) {
+    const CommandOutcome refused = RunHex2kit(wrong);
+    EXPECT_EQ(refused.status, 2) << wrong[1];
+    EXPECT_EQ(refused.out, "") << wrong[1];
+  }
 }
 
 }  // namespace
