@@ -5,9 +5,7 @@
 #include "ports/port_lines.h"
 
 std::string PortsUsageProblem(const CommandOptions& options) {
-  if (!options.files.empty()) return "--ports takes no FILE";
-  if (!options.output.empty() || options.strict) return "--ports takes no other option";
-  return {};
+  return options.files.empty() ? std::string() : "--ports takes no FILE";
 }
 
 int RunPorts() {
