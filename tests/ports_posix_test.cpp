@@ -87,6 +87,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "/dev/ttyS0: built-in UART 16550A; driver serial\n"},
         RecordedPort{"Bluetooth", [](RecordedTree& tree) { tree.AddRfcomm("rfcomm0"); },
                      "/dev/rfcomm0: Bluetooth\n"},
+        RecordedPort{"BluetoothBoundNotConnected", [](RecordedTree& tree) { tree.AddVirtual("rfcomm1"); },
+                     "/dev/rfcomm1: Bluetooth\n"},
         RecordedPort{"NothingButConsoles", [](RecordedTree&) {}, "no serial port found\n"}),
     [](const testing::TestParamInfo<RecordedPort>& param) { return std::string(param.param.what); });
 

@@ -108,10 +108,19 @@ void DescribeBuiltIn(const std::vector<fs::path>& chain, const std::string& type
   }
 }
 
+// A Bluetooth serial link bound but not connected has no device yet (it
+// gets its connection's when it connects), and opening it connects.
+bool IsBoundRfcomm(const fs::path& ttyDirectory, PortEntry& entry) {
+  if (!ttyDirectory.filename().string().starts_with("rfcomm")) return false;
+  entry.device = "/dev/" + DeviceNodeName(ttyDirectory);
+  entry.kind = PortKind::Bluetooth;
+  return true;
+}
+
 bool DescribeTty(const fs::path& ttyDirectory, const fs::path& devices, PortEntry& entry) {
   std::error_code error;
   const fs::path device = fs::canonical(ttyDirectory / "device", error);
-  if (error) return false;  // no hardware behind it
+  if (error) return IsBoundRfcomm(ttyDirectory, entry);  // no hardware behind it
   const std::string type = Attribute(ttyDirectory / "type");
   if (type == "0") return false;  // an empty UART slot
   entry.device = "/dev/" + DeviceNodeName(ttyDirectory);
