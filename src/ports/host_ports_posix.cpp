@@ -113,9 +113,7 @@ std::vector<std::string> NoUsbPortHints() { return MissingPortHints(ReadHostFact
 
 std::string PermissionFix(const std::string& port) {
   const std::string device = RealDevice(port);
-  const PortAccess access = JudgeAccess(device, ReadNodeFacts(device), ReadUserFacts());
-  if (access.mayOpen || access.reason.empty()) return {};
-  return access.fix.empty() ? access.reason : access.reason + ": " + access.fix;
+  return AccessAdvice(JudgeAccess(device, ReadNodeFacts(device), ReadUserFacts()));
 }
 
 std::string BusyFix(const std::string& port) {

@@ -50,6 +50,11 @@ std::string UsbPortsNow(const std::vector<PortEntry>& ports) {
   return text;
 }
 
+std::string AccessAdvice(const PortAccess& access) {
+  if (access.mayOpen || access.reason.empty()) return {};
+  return access.fix.empty() ? access.reason : access.reason + ": " + access.fix;
+}
+
 std::string HoldersText(const std::vector<PortHolder>& holders) {
   std::string text;
   for (const PortHolder& holder : holders) {
@@ -67,9 +72,7 @@ std::string PortLines(const PortEntry& port) {
   if (!port.holders.empty()) line += "; in use by " + HoldersText(port.holders);
   std::string lines = line + "\n";
   if (!port.stableNote.empty()) AddLine(lines, port.stableNote);
-  if (port.access.known && !port.access.mayOpen)
-    AddLine(lines,
-            port.access.fix.empty() ? port.access.reason : port.access.reason + ": " + port.access.fix);
+  if (port.access.known && !port.access.mayOpen) AddLine(lines, AccessAdvice(port.access));
   for (const std::string& hint : port.hints) AddLine(lines, hint);
   return lines;
 }

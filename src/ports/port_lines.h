@@ -11,6 +11,8 @@
 std::string PortWhat(const PortEntry& port);
 // "the USB serial ports now: /dev/ttyUSB1 (USB ...), ..."; empty when there is none.
 std::string UsbPortsNow(const std::vector<PortEntry>& ports);
+// "not in group dialout: sudo usermod ..."; empty when the port may be opened.
+std::string AccessAdvice(const PortAccess& access);
 std::string HoldersText(const std::vector<PortHolder>& holders);
 // The port's line and those under it, each ending in a new line.
 std::string PortLines(const PortEntry& port);
