@@ -165,6 +165,22 @@ TEST(PortLines, AccessHoldersAndHintsUnderTheLine) {
       "number; driver ch341; you may open it\n");
 }
 
+// A device's descriptors and a process's name are the outside world's:
+// nothing in them reaches the terminal as a control.
+TEST(PortLines, ControlsInWhatDevicesAndProcessesSayAreShownAsQuestionMarks) {
+  PortEntry port = UsbPort("/dev/ttyUSB0", "ch341");
+  port.usb.maker = "Evil\x1b[2J";
+  port.usb.product =
+      "Adapter\xc2\x9b"
+      "31m\x7f";
+  port.usb.serial = "\xc3\xa9t\xc3\xa9";  // UTF-8 letters stay
+  port.holders = {{7, "bad\rname"}};
+  EXPECT_EQ(
+      PortLines(port),
+      "/dev/ttyUSB0: USB 1a86:7523 Evil?[2J Adapter?31m?, serial \xc3\xa9t\xc3\xa9; driver ch341; in use by "
+      "PID 7 (bad?name)\n");
+}
+
 TEST(PortLines, NoUsbPortGivesTheHintsForOne) {
   PortEntry uart;
   uart.device = "/dev/ttyS0";

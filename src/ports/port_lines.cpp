@@ -2,6 +2,26 @@
 
 namespace {
 
+// What a device says of itself and what a process calls itself reach the
+// terminal: their control characters (C0, DEL, and C1 as UTF-8 writes them)
+// are shown as "?", so none of them can move the cursor or set the
+// terminal's modes.
+std::string Printable(std::string text) {
+  std::string shown;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    const auto byte = static_cast<unsigned char>(text[at]);
+    const bool c1 = byte == 0xC2 && at + 1 < text.size() && static_cast<unsigned char>(text[at + 1]) < 0xA0 &&
+                    static_cast<unsigned char>(text[at + 1]) >= 0x80;
+    if (byte < 0x20 || byte == 0x7F || c1) {
+      shown += '?';
+      if (c1) ++at;
+      continue;
+    }
+    shown += text[at];
+  }
+  return shown;
+}
+
 std::string Joined(const std::string& a, const std::string& b) {
   if (a.empty()) return b;
   if (b.empty()) return a;
@@ -39,13 +59,14 @@ void AddLine(std::string& lines, const std::string& text) { lines += "  " + text
 
 }  // namespace
 
-std::string PortWhat(const PortEntry& port) { return KindWhat(port); }
+std::string PortWhat(const PortEntry& port) { return Printable(KindWhat(port)); }
 
 std::string UsbPortsNow(const std::vector<PortEntry>& ports) {
   std::string text;
   for (const PortEntry& port : ports) {
     if (port.kind != PortKind::Usb) continue;
-    text += (text.empty() ? "the USB serial ports now: " : ", ") + port.device + " (" + KindWhat(port) + ")";
+    text += (text.empty() ? "the USB serial ports now: " : ", ") + Printable(port.device) + " (" +
+            PortWhat(port) + ")";
   }
   return text;
 }
@@ -59,15 +80,17 @@ std::string HoldersText(const std::vector<PortHolder>& holders) {
   std::string text;
   for (const PortHolder& holder : holders) {
     if (!text.empty()) text += ", ";
-    text += "PID " + std::to_string(holder.pid) + (holder.name.empty() ? "" : " (" + holder.name + ")");
+    text += "PID " + std::to_string(holder.pid) +
+            (holder.name.empty() ? "" : " (" + Printable(holder.name) + ")");
   }
   return text;
 }
 
 std::string PortLines(const PortEntry& port) {
-  std::string line = port.stableName.empty() ? port.device : port.stableName + " (" + port.device + ")";
-  line += ": " + KindWhat(port);
-  if (!port.driver.empty()) line += "; driver " + port.driver;
+  std::string line =
+      Printable(port.stableName.empty() ? port.device : port.stableName + " (" + port.device + ")");
+  line += ": " + PortWhat(port);
+  if (!port.driver.empty()) line += "; driver " + Printable(port.driver);
   line += AccessText(port.access);
   if (!port.holders.empty()) line += "; in use by " + HoldersText(port.holders);
   std::string lines = line + "\n";
