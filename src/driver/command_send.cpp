@@ -2,6 +2,8 @@
 // first, or the screen run with the send at its end.
 #include "driver/command_send.h"
 
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "console/ascii_case.h"
@@ -9,12 +11,13 @@
 #include "driver/command_convert.h"
 #include "driver/command_kit_name.h"
 #include "driver/command_output.h"
+#include "driver/command_ports.h"
+#include "driver/command_talk.h"
 #include "driver/program_driver.h"
-#include "ports/auto_port.h"
 #include "send/kit_sender.h"
+#include "send/progress_line.h"
 #include "send/screen_send.h"
 #include "send/send_messages.h"
-#include "send/send_progress.h"
 #include "serial/line_settings.h"
 
 namespace {
@@ -49,9 +52,15 @@ int ReportSend(const SendRequest& request, const SendResult& result) {
 int SendFile(const CommandOptions& options, const LineChoice& choice) {
   std::string kitFile(options.files[0]);
   if (!IsKitFile(kitFile) && !ConvertForSending(options, kitFile)) return 1;
-  const SendRequest request{std::string(options.port), kitFile, choice.line, choice.pacing,
-                            StandardErrorIsTerminal() ? ProgressView::TerminalLine : ProgressView::None};
-  return ReportSend(request, SendKitFile(request));
+  const SendRequest request{std::string(options.port),
+                            kitFile,
+                            choice.line,
+                            choice.pacing,
+                            StandardErrorIsTerminal() ? ProgressLineView() : SendView{},
+                            options.terminal};
+  const int status = ReportSend(request, SendKitFile(request));
+  if (status != 0 || !options.terminal) return status;
+  return TalkAfterSend(options, request.port, request.line);
 }
 
 int SendAfterScreenRun(const CommandOptions& options, const LineChoice& choice) {
@@ -60,8 +69,7 @@ int SendAfterScreenRun(const CommandOptions& options, const LineChoice& choice) 
         "hex2kit: --send without a FILE runs the screen, which needs a terminal; give a FILE to send\n");
     return 2;
   }
-  AskScreenSend(std::string(options.port), choice.line, choice.pacing);
-  return RunInteractive();
+  return RunInteractive(ScreenSend{std::string(options.port), choice.line, choice.pacing});
 }
 
 }  // namespace
@@ -71,6 +79,7 @@ std::string SendUsageProblem(const CommandOptions& options) {
   if (!options.files.empty() && options.files[0] == "-") return "--send needs a FILE, not standard input";
   if (options.output == "-") return "-o - cannot be used with --send";
   if (options.port.empty()) return "--send needs a PORT";
+  if (options.terminal && options.files.empty()) return "--terminal after --send needs a FILE to send";
   return ChoiceOf(options).problem;
 }
 
@@ -80,14 +89,10 @@ int RunSend(const CommandOptions& given) {
     ReportFailure(given.port, choice.rateProblem);
     return 1;
   }
-  const PortChoice port = ResolvePortName(given.port);
-  if (!port.problem.empty()) {
-    PrintError("hex2kit: " + port.problem + "\n");
-    return 1;
-  }
-  if (!port.what.empty()) PrintError("hex2kit: auto: " + port.port + " (" + port.what + ")\n");
+  const std::optional<std::string> port = PortToOpen(given.port);
+  if (!port) return 1;
   CommandOptions options = given;
-  options.port = port.port;
+  options.port = *port;
   if (options.files.empty()) return SendAfterScreenRun(options, choice);
   return SendFile(options, choice);
 }

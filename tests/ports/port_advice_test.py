@@ -115,7 +115,8 @@ class PortAdviceTest(unittest.TestCase):
     def test_auto_finds_no_usb_port_here(self):
         if usb_ports_here():
             self.skipTest("this machine has a USB serial port")
-        for arguments in (["--send", "auto", self.kit], ["--send", "auto"]):
+        for arguments in (["--send", "auto", self.kit], ["--send", "auto"], ["--terminal", "auto"],
+                          ["--send", "auto", self.kit, "--terminal"]):
             with self.subTest(arguments=arguments):
                 result = run([HEX2KIT] + arguments, stdin=subprocess.DEVNULL)
                 self.assertEqual((result.returncode, result.stdout), (1, ""))
