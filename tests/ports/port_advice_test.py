@@ -25,9 +25,10 @@ def run(command, **options):
 
 def as_user(*arguments, groups="--init-groups"):
     """hex2kit run as the test's user; --clear-groups: as a login from
-    before the user joined a group."""
-    return run(["setpriv", "--reuid=" + USER, "--regid=" + str(pwd.getpwnam(USER).pw_gid), groups, HEX2KIT]
-               + list(arguments))
+    before the user joined a group. The copy in the test's directory, which
+    the user may reach wherever the build is."""
+    return run(["setpriv", "--reuid=" + USER, "--regid=" + str(pwd.getpwnam(USER).pw_gid), groups,
+                PortAdviceTest.program] + list(arguments))
 
 
 class PortAdviceTest(unittest.TestCase):
@@ -41,6 +42,9 @@ class PortAdviceTest(unittest.TestCase):
         with open(cls.kit, "wb") as kit:
             kit.write(b"$\r\n0000: 00$")
         os.chmod(cls.kit, 0o644)
+        cls.program = os.path.join(cls.directory, "hex2kit")
+        shutil.copy(HEX2KIT, cls.program)
+        os.chmod(cls.program, 0o755)
 
     @classmethod
     def tearDownClass(cls):
