@@ -12,7 +12,8 @@ declare -A allowed=(
   [select]="select console state"
   [send]="send console state"
   [check]="check console state"
-  [driver]="driver select convert send check console state"
+  [receive]="receive console state"
+  [driver]="driver select convert send check receive console state"
 )
 
 status=0

@@ -8,7 +8,6 @@
 
 #include "check/hex_check.h"
 #include "console/files/host_errors.h"
-#include "console/stop/ending_signals.h"
 #include "console/system.h"
 #include "convert/kit_writer.h"
 #include "convert/record_loop.h"
@@ -16,6 +15,7 @@
 #include "driver/command_input.h"
 #include "driver/command_kit_name.h"
 #include "driver/command_output.h"
+#include "driver/command_signals.h"
 #include "state/program_state.h"
 
 namespace {
@@ -106,14 +106,6 @@ FileOutcome ConvertJob(const FileJob& job) {
   }
   return FileOutcome::Converted;
 }
-
-// The signals are caught for the run and given back at its end.
-struct EndingSignalsCaught {
-  EndingSignalsCaught() { CatchEndingSignals(BreakSignals::InterruptTerminateHangUp); }
-  EndingSignalsCaught(const EndingSignalsCaught&) = delete;
-  EndingSignalsCaught& operator=(const EndingSignalsCaught&) = delete;
-  ~EndingSignalsCaught() { ReleaseEndingSignals(); }
-};
 
 }  // namespace
 

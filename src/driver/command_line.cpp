@@ -13,6 +13,7 @@
 #include "driver/command_options.h"
 #include "driver/command_output.h"
 #include "driver/command_send.h"
+#include "driver/command_to_hex.h"
 #include "driver/manual_text.h"
 
 namespace {
@@ -71,6 +72,12 @@ int Convert(const CommandOptions& options) {
   return ConvertFiles(options);
 }
 
+int ToHex(const CommandOptions& options) {
+  const std::string problem = ToHexUsageProblem(options);
+  if (!problem.empty()) return UsageError(problem);
+  return ConvertKitToHex(options);
+}
+
 int Send(const CommandOptions& options) {
   const std::string problem = SendUsageProblem(options);
   if (!problem.empty()) return UsageError(problem);
@@ -110,6 +117,11 @@ int RunCommandLine(int argc, char** argv) {
       return Check(options);
     case CommandMode::Send:
       return Send(options);
+    case CommandMode::ToHex:
+      return ToHex(options);
+    case CommandMode::Receive:
+    case CommandMode::Verify:
+      break;
   }
   return UsageError("that mode is not available");
 }

@@ -17,6 +17,9 @@ std::string_view* LineField(CommandOptions& options, std::string_view name) {
 std::string_view* ValueField(CommandOptions& options, std::string_view name) {
   if (name == "-o" || name == "--output") return &options.output;
   if (name == "--send") return &options.port;
+  if (name == "--dump") return &options.dump;
+  if (name == "--range") return &options.range;
+  if (name == "--idle") return &options.idle;
   return LineField(options, name);
 }
 
@@ -43,6 +46,12 @@ bool TakeFlag(CommandOptions& options, std::string_view argument) {
     ChooseMode(options, CommandMode::Check, argument);
   } else if (argument == "--strict") {
     options.strict = true;
+  } else if (argument == "--to-hex") {
+    ChooseMode(options, CommandMode::ToHex, argument);
+  } else if (argument == "--receive") {
+    ChooseMode(options, CommandMode::Receive, argument);
+  } else if (argument == "--verify") {
+    options.verify = true;  // a mode of its own, or a step after --send
   } else {
     return false;
   }
@@ -77,5 +86,9 @@ CommandOptions ParseCommandLine(int argc, char** argv) {
       Complain(options, "unknown option " + std::string(argument));
     }
   }
+  if (options.verify && options.mode == CommandMode::Convert) options.mode = CommandMode::Verify;
+  if (options.verify && options.mode != CommandMode::Verify && options.mode != CommandMode::Send &&
+      options.mode != CommandMode::Help && options.mode != CommandMode::Version)
+    Complain(options, "--verify goes alone or after --send");
   return options;
 }

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-enum class CommandMode : std::uint8_t { Convert, Check, Send, Help, Version };
+enum class CommandMode : std::uint8_t { Convert, Check, Send, Help, Version, ToHex, Receive, Verify };
 
 // The serial line as given; the send step checks the values.
 struct LineOptions {
@@ -24,7 +24,11 @@ struct CommandOptions {
   bool strict = false;      // --strict: a defect found by the checks fails the file
   std::string_view port;    // --send PORT
   LineOptions line;
-  std::string problem;  // a usage error; empty when the command line is sound
+  bool verify = false;             // --verify: the kit's memory against FILE (after --send: the file sent)
+  std::string_view dump;           // --dump TEXT: what makes the kit dump {start}-{end}
+  std::string_view range;          // --range START-END: the addresses to dump
+  std::string_view idle = "2000";  // --idle MS: silence after data that ends a dump
+  std::string problem;             // a usage error; empty when the command line is sound
 };
 
 // argv as main gets it.
