@@ -10,10 +10,11 @@ declare -A allowed=(
   [console]="console"
   [convert]="convert check console state"
   [select]="select console state"
-  [send]="send console state"
+  [serial]="serial console"
+  [send]="send serial console state"
   [check]="check console state"
-  [receive]="receive console state"
-  [driver]="driver select convert send check receive console state"
+  [receive]="receive serial console state"
+  [driver]="driver select convert send serial check receive console state"
 )
 
 status=0

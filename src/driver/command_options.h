@@ -6,24 +6,17 @@
 #include <string_view>
 #include <vector>
 
-enum class CommandMode : std::uint8_t { Convert, Check, Send, Help, Version, ToHex, Receive, Verify };
+#include "serial/line_settings.h"
 
-// The serial line as given; the send step checks the values.
-struct LineOptions {
-  std::string_view baud = "9600";
-  std::string_view frame = "8N1";
-  std::string_view flow = "none";
-  std::string_view charDelay = "0";
-  std::string_view lineDelay = "0";
-};
+enum class CommandMode : std::uint8_t { Convert, Check, Send, Help, Version, ToHex, Receive, Verify };
 
 struct CommandOptions {
   CommandMode mode = CommandMode::Convert;
   std::vector<std::string_view> files;
-  std::string_view output;  // -o KIT: the KIT file of a single FILE; "-" is standard output
-  bool strict = false;      // --strict: a defect found by the checks fails the file
-  std::string_view port;    // --send PORT
-  LineOptions line;
+  std::string_view output;         // -o KIT: the KIT file of a single FILE; "-" is standard output
+  bool strict = false;             // --strict: a defect found by the checks fails the file
+  std::string_view port;           // --send PORT
+  LineOptions line;                // as given; the send checks the values
   bool verify = false;             // --verify: the kit's memory against FILE (after --send: the file sent)
   std::string_view dump;           // --dump TEXT: what makes the kit dump {start}-{end}
   std::string_view range;          // --range START-END: the addresses to dump
