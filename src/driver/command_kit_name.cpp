@@ -1,5 +1,6 @@
 #include "driver/command_kit_name.h"
 
+#include "console/ascii_case.h"
 #include "console/files/host_files.h"
 
 std::size_t ExtensionDotOf(std::string_view file) {
@@ -9,6 +10,11 @@ std::size_t ExtensionDotOf(std::string_view file) {
   // A dot in the directory part, or a component's leading dot, starts no
   // extension: dir.d/prog and sub/.hex keep their whole last component.
   return dot != std::string_view::npos && dot > componentStart ? dot : std::string_view::npos;
+}
+
+bool IsKitFile(std::string_view file) {
+  const std::size_t dot = ExtensionDotOf(file);
+  return dot != std::string_view::npos && UpperCased(file.substr(dot)) == ".KIT";
 }
 
 std::string KitNameOfPath(std::string_view file) {

@@ -12,8 +12,10 @@
 #include "driver/command_convert.h"
 #include "driver/command_options.h"
 #include "driver/command_output.h"
+#include "driver/command_receive.h"
 #include "driver/command_send.h"
 #include "driver/command_to_hex.h"
+#include "driver/command_verify.h"
 #include "driver/manual_text.h"
 
 namespace {
@@ -78,6 +80,18 @@ int ToHex(const CommandOptions& options) {
   return ConvertKitToHex(options);
 }
 
+int Receive(const CommandOptions& options) {
+  const std::string problem = ReceiveUsageProblem(options);
+  if (!problem.empty()) return UsageError(problem);
+  return RunReceive(options);
+}
+
+int Verify(const CommandOptions& options) {
+  const std::string problem = VerifyUsageProblem(options);
+  if (!problem.empty()) return UsageError(problem);
+  return RunVerify(options);
+}
+
 int Send(const CommandOptions& options) {
   const std::string problem = SendUsageProblem(options);
   if (!problem.empty()) return UsageError(problem);
@@ -120,8 +134,9 @@ int RunCommandLine(int argc, char** argv) {
     case CommandMode::ToHex:
       return ToHex(options);
     case CommandMode::Receive:
+      return Receive(options);
     case CommandMode::Verify:
-      break;
+      return Verify(options);
   }
   return UsageError("that mode is not available");
 }

@@ -4,11 +4,11 @@
 
 #include <string_view>
 
-#include "console/ascii_case.h"
 #include "console/device.h"
 #include "driver/command_convert.h"
 #include "driver/command_kit_name.h"
 #include "driver/command_output.h"
+#include "driver/command_verify.h"
 #include "driver/program_driver.h"
 #include "send/kit_sender.h"
 #include "send/screen_send.h"
@@ -19,12 +19,6 @@
 namespace {
 
 LineChoice ChoiceOf(const CommandOptions& options) { return ReadLineChoice(options.line); }
-
-// A FILE whose extension is .KIT, in any case, is sent as it is.
-bool IsKitFile(std::string_view file) {
-  const std::size_t dot = ExtensionDotOf(file);
-  return dot != std::string_view::npos && UpperCased(file.substr(dot)) == ".KIT";
-}
 
 // The HEX file converted as `hex2kit FILE` does; false when it failed,
 // which that conversion has reported already.
@@ -50,7 +44,10 @@ int SendFile(const CommandOptions& options, const LineChoice& choice) {
   if (!IsKitFile(kitFile) && !ConvertForSending(options, kitFile)) return 1;
   const SendRequest request{std::string(options.port), kitFile, choice.line, choice.pacing,
                             StandardErrorIsTerminal() ? ProgressView::TerminalLine : ProgressView::None};
-  return ReportSend(request, SendKitFile(request));
+  const int status = ReportSend(request, SendKitFile(request));
+  // --verify: the kit's memory against the KIT file it was sent.
+  if (status != 0 || !options.verify) return status;
+  return VerifyFileOnKit(options, kitFile);
 }
 
 int SendAfterScreenRun(const CommandOptions& options, const LineChoice& choice) {
@@ -70,6 +67,8 @@ std::string SendUsageProblem(const CommandOptions& options) {
   if (!options.files.empty() && options.files[0] == "-") return "--send needs a FILE, not standard input";
   if (options.output == "-") return "-o - cannot be used with --send";
   if (options.port.empty()) return "--send needs a PORT";
+  if (options.verify && options.files.empty()) return "--verify after --send needs a FILE";
+  if (options.verify) return VerifyUsageProblem(options);
   return ChoiceOf(options).problem;
 }
 
