@@ -87,7 +87,6 @@ bool Receive(const DumpChoice& choice, DumpReader& reader) {
 }  // namespace
 
 std::string ReceiveUsageProblem(const CommandOptions& options) {
-  if (!options.output.empty()) return "--receive names its OUT.HEX after PORT: -o has no place with it";
   return ReadDumpChoice(options, "--receive").problem;
 }
 

@@ -122,9 +122,6 @@ int Verify(const CommandOptions& options, std::string_view file) {
 }  // namespace
 
 std::string VerifyUsageProblem(const CommandOptions& options) {
-  if (options.mode != CommandMode::Send && !options.output.empty())
-    return "--verify writes no file: -o has no place with it";
-  if (!options.range.empty()) return "--verify dumps the ranges of FILE: --range has no place with it";
   if (!options.files.empty() && options.files.back() == "-")
     return "--verify needs a FILE, not standard input";
   return ReadDumpChoice(options, "--verify").problem;
