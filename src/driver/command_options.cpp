@@ -102,7 +102,7 @@ constexpr std::array OptionRules{
     OptionRule{"", "--frame", Value, OnThePort, TakeLine<&LineOptions::frame>},
     OptionRule{"", "--flow", Value, OnThePort, TakeLine<&LineOptions::flow>},
     OptionRule{"", "--char-delay", Value, OnThePort, TakeLine<&LineOptions::charDelay>},
-    OptionRule{"", "--line-delay", Value, OnThePort, TakeLine<&LineOptions::lineDelay>},
+    OptionRule{"", "--line-delay", Value, Sending, TakeLine<&LineOptions::lineDelay>},
     OptionRule{"", "--to-hex", Flag, In(CommandMode::ToHex), TakeMode<CommandMode::ToHex>},
     OptionRule{"", "--receive", Flag, In(CommandMode::Receive), TakeMode<CommandMode::Receive>},
     OptionRule{"", "--verify", Flag, In(CommandMode::Verify) | Sending, TakeVerify},
