@@ -38,14 +38,32 @@ constexpr std::string_view UsageText =
     "       hex2kit --version     show the version\n";
 
 constexpr std::string_view SendUsageText =
-    "The serial line of --send (an error without --send):\n"
+    "The serial line of --send, --receive and --verify (an error without them):\n"
     "  --baud N             300, 600, 1200, 1800, 2400, 4800, 9600 (default), 19200,\n"
     "                       38400, 57600 or 115200\n"
     "  --frame 8N1          data bits 7 or 8, parity N, E or O, stop bits 1 or 2\n"
     "  --flow none|xon|rts  no flow control (default), XON/XOFF or RTS/CTS\n"
     "  --char-delay MS      a pause after each byte\n"
-    "  --line-delay MS      a pause after each line\n"
+    "  --line-delay MS      a pause after each line (--send alone)\n"
     "A kit that drops characters: try --flow xon, then --line-delay 20.\n";
+
+constexpr std::string_view ReceiveUsageText =
+    "The program back from the kit:\n"
+    "  hex2kit --to-hex FILE.KIT [-o OUT]\n"
+    "                       the KIT text back into Intel HEX (standard output\n"
+    "                       unless -o)\n"
+    "  hex2kit --receive [PORT] OUT.HEX\n"
+    "                       the kit's dump (KIT lines or Intel HEX records; other\n"
+    "                       lines skipped) into the Intel HEX file OUT.HEX\n"
+    "  hex2kit --verify [PORT] FILE\n"
+    "                       dump each range of FILE (HEX or KIT) from the kit and\n"
+    "                       compare; --send PORT FILE --verify sends, then verifies\n"
+    "  --dump TEXT          what makes the kit dump, \\r for CR: 'D {start} {end}\\r'\n"
+    "  --range START-END    what --receive dumps, in hex: --range 8000-80FF\n"
+    "  --idle MS            silence after data that ends a dump (default 2000)\n"
+    "Without --dump (or without --range for a dump text that needs one) hex2kit\n"
+    "listens for a dump started at the kit. A dump ends at its closing $, an end\n"
+    "record, the idle time, or Ctrl-C (nothing written).\n";
 
 constexpr std::string_view NamesUsageText =
     "The KIT file of FILE is FILE with its extension replaced by \".KIT\" (\".KIT\"\n"
@@ -65,6 +83,7 @@ constexpr std::string_view CheckUsageText =
 void PrintUsage() {
   PrintOut(UsageText);
   PrintOut(SendUsageText);
+  PrintOut(ReceiveUsageText);
   PrintOut(NamesUsageText);
   PrintOut(CheckUsageText);
 }

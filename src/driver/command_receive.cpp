@@ -56,7 +56,9 @@ void ReportWarnings(const DumpChoice& choice, const DumpReader& reader) {
 std::string ReceivedText(const DumpChoice& choice, const DumpReader& reader, std::string_view out) {
   std::string text = "RECEIVED " + std::to_string(reader.image.byteCount) + " BYTES AT " +
                      RangesText(reader.image) + " FROM " + choice.port + " INTO " + std::string(out);
-  if (reader.otherLines > 0) text += " (" + std::to_string(reader.otherLines) + " OTHER LINES SKIPPED)";
+  if (reader.otherLines > 0)
+    text += " (" + std::to_string(reader.otherLines) +
+            (reader.otherLines == 1 ? " OTHER LINE" : " OTHER LINES") + " SKIPPED)";
   return text + "\n";
 }
 

@@ -95,8 +95,8 @@ int Compare(const DumpChoice& choice, const MemoryImage& expected, const MemoryI
     return 0;
   }
   PrintOut(shown);
-  std::string count =
-      std::to_string(differences) + " of " + std::to_string(expected.byteCount) + " bytes differ";
+  std::string count = std::to_string(differences) + " of " + std::to_string(expected.byteCount) +
+                      (differences == 1 ? " bytes differs" : " bytes differ");
   if (differences > DifferencesShown) count += " (the first " + std::to_string(DifferencesShown) + " shown)";
   ReportFailure(choice.port, count);
   return 1;

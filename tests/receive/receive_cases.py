@@ -80,7 +80,7 @@ class ReceiveCases:
                 self.assertEqual((status, err), (0, ""))
                 self.assertEqual(monitor.commands, ["D 0000 012B"])
                 self.assertRegex(out, r"^RECEIVED 300 BYTES AT 0000-012B FROM %s INTO .*OUT.HEX "
-                                      r"\(\d+ OTHER LINES SKIPPED\)\n$" % self.port_name(monitor))
+                                      r"\(\d+ OTHER LINES? SKIPPED\)\n$" % self.port_name(monitor))
                 self.assertTrue(self.same_memory(self.path("OUT.HEX"), SOURCE))
 
     def test_a_dump_started_at_the_kit_is_listened_for(self):
