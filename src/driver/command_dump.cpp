@@ -3,6 +3,7 @@
 #include <charconv>
 #include <vector>
 
+#include "driver/command_output.h"
 #include "receive/dump_text.h"
 #include "receive/hex_text.h"
 #include "serial/port_messages.h"
@@ -42,6 +43,12 @@ DumpChoice ReadDumpChoice(const CommandOptions& options, std::string_view mode) 
   choice.line = ReadLineChoice(options.line);
   choice.problem = ChoiceProblem(options, mode, choice);
   return choice;
+}
+
+bool RateRefused(const DumpChoice& choice) {
+  if (choice.line.rateProblem.empty()) return false;
+  ReportFailure(choice.port, choice.line.rateProblem);
+  return true;
 }
 
 std::string DumpFailureText(const DumpOutcome& outcome, const DumpReader& reader, const DumpAsk& ask,

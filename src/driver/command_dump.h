@@ -25,6 +25,9 @@ struct DumpChoice {
 // the port comes from --port (or follows --send).
 DumpChoice ReadDumpChoice(const CommandOptions& options, std::string_view mode);
 
+// A rate that is none of the standard ones is reported: true then.
+bool RateRefused(const DumpChoice& choice);
+
 // The text after "hex2kit: PORT: " for a dump that failed.
 std::string DumpFailureText(const DumpOutcome& outcome, const DumpReader& reader, const DumpAsk& ask,
                             const LineSettings& line);

@@ -68,26 +68,26 @@ bool Guarded(std::string_view file, Step step) {
   return false;
 }
 
-}  // namespace
-
-bool ReadKitFileImage(std::string_view file, MemoryImage& image) {
+// The whole file through `readLines`, then its memory.
+template <typename Reader>
+bool ReadImage(std::string_view file, MemoryImage& image, bool (*readLines)(std::string_view, Reader&)) {
   return Guarded(file, [&] {
     OpenHexInput(file);
-    KitFileReader reader;
-    if (!ReadKitLines(file, reader)) return false;
+    Reader reader;
+    if (!readLines(file, reader)) return false;
     image = std::move(reader.image);
     return true;
   });
 }
 
+}  // namespace
+
+bool ReadKitFileImage(std::string_view file, MemoryImage& image) {
+  return ReadImage<KitFileReader>(file, image, ReadKitLines);
+}
+
 bool ReadHexFileImage(std::string_view file, MemoryImage& image) {
-  return Guarded(file, [&] {
-    OpenHexInput(file);
-    HexFileReader reader;
-    if (!ReadHexLines(file, reader)) return false;
-    image = std::move(reader.image);
-    return true;
-  });
+  return ReadImage<HexFileReader>(file, image, ReadHexLines);
 }
 
 bool ReadFileImage(std::string_view file, MemoryImage& image) {

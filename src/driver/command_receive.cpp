@@ -94,12 +94,8 @@ std::string ReceiveUsageProblem(const CommandOptions& options) {
 
 int RunReceive(const CommandOptions& options) {
   const DumpChoice choice = ReadDumpChoice(options, "--receive");
-  if (!choice.line.rateProblem.empty()) {
-    ReportFailure(choice.port, choice.line.rateProblem);
-    return 1;
-  }
   DumpReader reader;
-  if (!Receive(choice, reader)) return 1;
+  if (RateRefused(choice) || !Receive(choice, reader)) return 1;
   ReportWarnings(choice, reader);
   const std::string_view out = options.files.back();
   if (!WriteHexFileOf(reader.image, out)) return 1;

@@ -104,10 +104,7 @@ int Compare(const DumpChoice& choice, const MemoryImage& expected, const MemoryI
 
 int Verify(const CommandOptions& options, std::string_view file) {
   const DumpChoice choice = ReadDumpChoice(options, "--verify");
-  if (!choice.line.rateProblem.empty()) {
-    ReportFailure(choice.port, choice.line.rateProblem);
-    return 1;
-  }
+  if (RateRefused(choice)) return 1;
   MemoryImage expected;
   if (!ReadFileImage(file, expected)) return 1;
   if (expected.byteCount == 0) {
