@@ -6,8 +6,9 @@
 #include "console/console.h"
 #include "console/stop/errors.h"
 #include "file_test_directory.h"
+#include "send/progress_line.h"
+#include "send/screen_progress.h"
 #include "send/screen_send.h"
-#include "send/send_progress.h"
 #include "serial/line_settings.h"
 #include "serial/port_messages.h"
 #include "state/program_state.h"
@@ -113,19 +114,14 @@ class ScreenSendTest : public FileTestDirectory {
     ResetTestConsole();
     ResetProgramState();
   }
-  void TearDown() override {
-    ForgetScreenSend();
-    FileTestDirectory::TearDown();
-  }
 };
 
 TEST_F(ScreenSendTest, APortThatIsNotThereIsDeviceUnavailable) {
   WriteTestFile("PROG.KIT", "$$");
   Program.KitFileName = "PROG.KIT";
   for (const char* port : {"/dev/hex2kit-no-such-port", "/dev/null"}) {
-    AskScreenSend(port, {}, {});
     try {
-      SendKitFileOnScreen();
+      SendKitFileOnScreen({port, {}, {}});
       ADD_FAILURE() << port << " did not stop the run";
     } catch (const RunTimeError& error) {
       EXPECT_EQ(error.number, ErrorNumber::DeviceUnavailable) << port;

@@ -14,6 +14,7 @@
 #include "driver/command_output.h"
 #include "driver/command_receive.h"
 #include "driver/command_send.h"
+#include "driver/command_talk.h"
 #include "driver/command_to_hex.h"
 #include "driver/command_verify.h"
 #include "driver/manual_text.h"
@@ -34,11 +35,15 @@ constexpr std::string_view UsageText =
     "                             send FILE to a kit on the serial port PORT: a HEX\n"
     "                             FILE is converted first, a .KIT FILE is sent as\n"
     "                             it is; no FILE: the screen, then the send\n"
+    "       hex2kit --terminal PORT\n"
+    "                             talk with the kit's monitor: keys go to the kit,\n"
+    "                             its answers show; Ctrl-] leaves\n"
     "       hex2kit -h, --help    show this text\n"
     "       hex2kit --version     show the version\n";
 
 constexpr std::string_view SendUsageText =
-    "The serial line of --send, --receive and --verify (an error without them):\n"
+    "The serial line of --send, --terminal, --receive and --verify (an error\n"
+    "without them):\n"
     "  --baud N             300, 600, 1200, 1800, 2400, 4800, 9600 (default), 19200,\n"
     "                       38400, 57600 or 115200\n"
     "  --frame 8N1          data bits 7 or 8, parity N, E or O, stop bits 1 or 2\n"
@@ -65,6 +70,14 @@ constexpr std::string_view ReceiveUsageText =
     "listens for a dump started at the kit. A dump ends at its closing $, an end\n"
     "record, the idle time, or Ctrl-C (nothing written).\n";
 
+constexpr std::string_view TalkUsageText =
+    "A terminal session (--terminal PORT, or --send PORT FILE --terminal after the\n"
+    "send, on the port still open) takes the serial line options above too, and:\n"
+    "  --enter cr|lf|crlf   what Enter sends (default cr)\n"
+    "  --log FILE           what the kit sends, appended to FILE as it comes\n"
+    "  --raw                the kit's bytes shown as they are; else control codes\n"
+    "                       and escape sequences show as <1B> and the like\n";
+
 constexpr std::string_view NamesUsageText =
     "The KIT file of FILE is FILE with its extension replaced by \".KIT\" (\".KIT\"\n"
     "added when it has none), in FILE's own directory: prog.hex gives prog.KIT.\n";
@@ -84,6 +97,8 @@ void PrintUsage() {
   PrintOut(UsageText);
   PrintOut(SendUsageText);
   PrintOut(ReceiveUsageText);
+
+  PrintOut(TalkUsageText);
   PrintOut(NamesUsageText);
   PrintOut(CheckUsageText);
 }
@@ -134,8 +149,15 @@ int Verify(const CommandOptions& options) {
   return RunVerify(options);
 }
 
+int Talk(const CommandOptions& options) {
+  const std::string problem = TalkUsageProblem(options);
+  if (!problem.empty()) return UsageError(problem);
+  return RunTalk(options);
+}
+
 int Send(const CommandOptions& options) {
-  const std::string problem = SendUsageProblem(options);
+  std::string problem = SendUsageProblem(options);
+  if (problem.empty()) problem = TalkUsageProblem(options);
   if (!problem.empty()) return UsageError(problem);
   return RunSend(options);
 }
@@ -179,6 +201,8 @@ int RunCommandLine(int argc, char** argv) {
       return Receive(options);
     case CommandMode::Verify:
       return Verify(options);
+    case CommandMode::Terminal:
+      return Talk(options);
   }
   return UsageError("that mode is not available");
 }

@@ -13,19 +13,21 @@ constexpr ModeSet In(CommandMode mode) { return 1U << static_cast<unsigned>(mode
 constexpr ModeSet Anywhere = ~0U;
 constexpr ModeSet Converting = In(CommandMode::Convert) | In(CommandMode::Send);  // a HEX FILE to a KIT file
 constexpr ModeSet Sending = In(CommandMode::Send);
+constexpr ModeSet Talking =
+    In(CommandMode::Terminal) | In(CommandMode::Send);  // a session, or a send before one
+constexpr ModeSet OnTheLine = In(CommandMode::Send) | In(CommandMode::Terminal);
 constexpr ModeSet Dumping =
     In(CommandMode::Receive) | In(CommandMode::Verify) | Sending;  // --send: with --verify
-constexpr ModeSet OnThePort = Sending | Dumping;
 
 // The option that chooses each mode but the conversion, for the messages.
 struct ModeName {
   CommandMode mode;
   std::string_view option;
 };
-constexpr std::array ModeNames{ModeName{CommandMode::Check, "--check"}, ModeName{CommandMode::Send, "--send"},
-                               ModeName{CommandMode::ToHex, "--to-hex"},
-                               ModeName{CommandMode::Receive, "--receive"},
-                               ModeName{CommandMode::Verify, "--verify"}};
+constexpr std::array ModeNames{
+    ModeName{CommandMode::Check, "--check"},       ModeName{CommandMode::Send, "--send"},
+    ModeName{CommandMode::Terminal, "--terminal"}, ModeName{CommandMode::ToHex, "--to-hex"},
+    ModeName{CommandMode::Receive, "--receive"},   ModeName{CommandMode::Verify, "--verify"}};
 
 using TakeOption = void (*)(CommandOptions& options, std::string_view name, std::string_view value);
 
@@ -73,13 +75,9 @@ void TakeLine(CommandOptions& options, std::string_view /*name*/, std::string_vi
   options.line.*Field = value;
 }
 
-void TakeStrict(CommandOptions& options, std::string_view /*name*/, std::string_view /*value*/) {
-  options.strict = true;
-}
-
-// A mode of its own, or a step after --send: which is known at the end.
-void TakeVerify(CommandOptions& options, std::string_view /*name*/, std::string_view /*value*/) {
-  options.verify = true;
+template <bool CommandOptions::*Field>
+void TakeFlag(CommandOptions& options, std::string_view /*name*/, std::string_view /*value*/) {
+  options.*Field = true;
 }
 
 void TakePort(CommandOptions& options, std::string_view name, std::string_view value) {
@@ -94,18 +92,22 @@ constexpr std::array OptionRules{
     OptionRule{"-h", "--help", Flag, Anywhere, TakeMode<CommandMode::Help>},
     OptionRule{"", "--version", Flag, Anywhere, TakeMode<CommandMode::Version>},
     OptionRule{"-c", "--check", Flag, In(CommandMode::Check), TakeMode<CommandMode::Check>},
-    OptionRule{"", "--strict", Flag, Converting, TakeStrict},
+    OptionRule{"", "--strict", Flag, Converting, TakeFlag<&CommandOptions::strict>},
     OptionRule{"-o", "--output", Value, Converting | In(CommandMode::ToHex),
                TakeValue<&CommandOptions::output>},
     OptionRule{"", "--send", Value, Sending, TakePort},
-    OptionRule{"", "--baud", Value, OnThePort, TakeLine<&LineOptions::baud>},
-    OptionRule{"", "--frame", Value, OnThePort, TakeLine<&LineOptions::frame>},
-    OptionRule{"", "--flow", Value, OnThePort, TakeLine<&LineOptions::flow>},
-    OptionRule{"", "--char-delay", Value, OnThePort, TakeLine<&LineOptions::charDelay>},
-    OptionRule{"", "--line-delay", Value, Sending, TakeLine<&LineOptions::lineDelay>},
+    OptionRule{"", "--baud", Value, OnTheLine | Dumping, TakeLine<&LineOptions::baud>},
+    OptionRule{"", "--frame", Value, OnTheLine | Dumping, TakeLine<&LineOptions::frame>},
+    OptionRule{"", "--flow", Value, OnTheLine | Dumping, TakeLine<&LineOptions::flow>},
+    OptionRule{"", "--char-delay", Value, OnTheLine | Dumping, TakeLine<&LineOptions::charDelay>},
+    OptionRule{"", "--line-delay", Value, OnTheLine, TakeLine<&LineOptions::lineDelay>},
+    OptionRule{"", "--terminal", Flag, Talking, TakeFlag<&CommandOptions::terminal>},
+    OptionRule{"", "--enter", Value, Talking, TakeValue<&CommandOptions::enter>},
+    OptionRule{"", "--log", Value, Talking, TakeValue<&CommandOptions::log>},
+    OptionRule{"", "--raw", Flag, Talking, TakeFlag<&CommandOptions::raw>},
     OptionRule{"", "--to-hex", Flag, In(CommandMode::ToHex), TakeMode<CommandMode::ToHex>},
     OptionRule{"", "--receive", Flag, In(CommandMode::Receive), TakeMode<CommandMode::Receive>},
-    OptionRule{"", "--verify", Flag, In(CommandMode::Verify) | Sending, TakeVerify},
+    OptionRule{"", "--verify", Flag, In(CommandMode::Verify) | Sending, TakeFlag<&CommandOptions::verify>},
     OptionRule{"", "--dump", Value, Dumping, TakeValue<&CommandOptions::dump>},
     OptionRule{"", "--range", Value, In(CommandMode::Receive), TakeValue<&CommandOptions::range>},
     OptionRule{"", "--idle", Value, Dumping, TakeValue<&CommandOptions::idle>},
@@ -180,10 +182,12 @@ CommandOptions ParseCommandLine(int argc, char** argv) {
     rule->take(options, argument, value);
     given.push_back({rule, argument});
   }
-  if (options.verify && options.mode == CommandMode::Convert) {
-    options.mode = CommandMode::Verify;
-    options.modeOption = "--verify";
-  }
+  // --terminal alone is a session; after --send, one that follows the send.
+  if (options.terminal && options.mode == CommandMode::Convert)
+    ChooseMode(options, CommandMode::Terminal, "--terminal");
+  // --verify alone compares the kit's memory with FILE; after --send, with the file sent.
+  if (options.verify && options.mode == CommandMode::Convert)
+    ChooseMode(options, CommandMode::Verify, "--verify");
   RefuseOptionsOutOfPlace(options, given);
   return options;
 }

@@ -8,7 +8,17 @@
 
 #include "serial/line_settings.h"
 
-enum class CommandMode : std::uint8_t { Convert, Check, Send, Help, Version, ToHex, Receive, Verify };
+enum class CommandMode : std::uint8_t {
+  Convert,
+  Check,
+  Send,
+  Terminal,
+  Help,
+  Version,
+  ToHex,
+  Receive,
+  Verify
+};
 
 struct CommandOptions {
   CommandMode mode = CommandMode::Convert;
@@ -18,6 +28,10 @@ struct CommandOptions {
   bool strict = false;             // --strict: a defect found by the checks fails the file
   std::string_view port;           // --send PORT
   LineOptions line;                // as given; the send checks the values
+  bool terminal = false;           // --terminal: a session on the kit's line (after the send, with --send)
+  std::string_view enter = "cr";   // --enter: what Enter sends in the session
+  std::string_view log;            // --log FILE: what the kit sends, appended
+  bool raw = false;                // --raw: the kit's bytes shown as they are
   bool verify = false;             // --verify: the kit's memory against FILE (after --send: the file sent)
   std::string_view dump;           // --dump TEXT: what makes the kit dump {start}-{end}
   std::string_view range;          // --range START-END: the addresses to dump

@@ -8,12 +8,13 @@
 #include "driver/command_convert.h"
 #include "driver/command_kit_name.h"
 #include "driver/command_output.h"
+#include "driver/command_talk.h"
 #include "driver/command_verify.h"
 #include "driver/program_driver.h"
 #include "send/kit_sender.h"
+#include "send/progress_line.h"
 #include "send/screen_send.h"
 #include "send/send_messages.h"
-#include "send/send_progress.h"
 #include "serial/line_settings.h"
 
 namespace {
@@ -42,12 +43,18 @@ int ReportSend(const SendRequest& request, const SendResult& result) {
 int SendFile(const CommandOptions& options, const LineChoice& choice) {
   std::string kitFile(options.files[0]);
   if (!IsKitFile(kitFile) && !ConvertForSending(options, kitFile)) return 1;
-  const SendRequest request{std::string(options.port), kitFile, choice.line, choice.pacing,
-                            StandardErrorIsTerminal() ? ProgressView::TerminalLine : ProgressView::None};
+  const SendRequest request{std::string(options.port),
+                            kitFile,
+                            choice.line,
+                            choice.pacing,
+                            StandardErrorIsTerminal() ? ProgressLineView() : SendView{},
+                            options.terminal};
   const int status = ReportSend(request, SendKitFile(request));
+  if (status != 0) return status;
   // --verify: the kit's memory against the KIT file it was sent.
-  if (status != 0 || !options.verify) return status;
-  return VerifyFileOnKit(options, kitFile);
+  if (options.verify) return VerifyFileOnKit(options, kitFile);
+  if (!options.terminal) return status;
+  return TalkAfterSend(options, request.port, request.line);
 }
 
 int SendAfterScreenRun(const CommandOptions& options, const LineChoice& choice) {
@@ -56,8 +63,7 @@ int SendAfterScreenRun(const CommandOptions& options, const LineChoice& choice) 
         "hex2kit: --send without a FILE runs the screen, which needs a terminal; give a FILE to send\n");
     return 2;
   }
-  AskScreenSend(std::string(options.port), choice.line, choice.pacing);
-  return RunInteractive();
+  return RunInteractive(ScreenSend{std::string(options.port), choice.line, choice.pacing});
 }
 
 }  // namespace
@@ -67,6 +73,8 @@ std::string SendUsageProblem(const CommandOptions& options) {
   if (!options.files.empty() && options.files[0] == "-") return "--send needs a FILE, not standard input";
   if (options.output == "-") return "-o - cannot be used with --send";
   if (options.port.empty()) return "--send needs a PORT";
+  if (options.terminal && options.files.empty()) return "--terminal after --send needs a FILE to send";
+  if (options.verify && options.terminal) return "--send takes --verify or --terminal after it, not both";
   if (options.verify && options.files.empty()) return "--verify after --send needs a FILE";
   if (options.verify) return VerifyUsageProblem(options);
   return ChoiceOf(options).problem;

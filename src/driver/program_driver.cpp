@@ -15,10 +15,9 @@
 #include "select/file_picker.h"
 #include "select/hex_listing.h"
 #include "select/typed_name.h"
-#include "send/screen_send.h"
 #include "state/program_state.h"
 
-void ProgramDriver() {
+void ProgramDriver(const std::optional<ScreenSend>& send) {
   Program.LineEnd = "\r\n";
   DrawScreenFrame();
   if (ListHexFiles() == ListingOutcome::NoHexFile) {
@@ -29,7 +28,7 @@ void ProgramDriver() {
   OpenFiles();
   AskEcho();
   ConvertRecords();
-  FinishRun();
+  FinishRun(send);
 }
 
 // The HEX file is opened before the KIT file is created, so a HEX file that
@@ -41,9 +40,9 @@ void OpenFiles() {
   Program.PendingText = "$ ";
 }
 
-void FinishRun() {
+void FinishRun(const std::optional<ScreenSend>& send) {
   FinishConversion();
-  if (ScreenSendAsked()) SendKitFileOnScreen();
+  if (send) SendKitFileOnScreen(*send);
   DeleteFiles(ListingFile);
   EndProgram(0);
 }
@@ -65,9 +64,9 @@ struct ConsoleDeviceGuard {
 
 // A failure anywhere in the run ends in the run-time stop; a break from
 // outside, seen by a read, as Ctrl-C does.
-[[noreturn]] void RunScreenProgram() {
+[[noreturn]] void RunScreenProgram(const std::optional<ScreenSend>& send) {
   try {
-    ProgramDriver();
+    ProgramDriver(send);
   } catch (const RunTimeError& error) {
     RunTimeStop(error);
   } catch (const BreakStop&) {
@@ -75,13 +74,13 @@ struct ConsoleDeviceGuard {
   }
 }
 
-int RunOnConsole() {
+int RunOnConsole(const std::optional<ScreenSend>& send) {
   const ConsoleDeviceGuard guard;
   try {
     SetFileNaming(FileNaming::Dos);
     ResetProgramState();
     OpenConsoleDevice();
-    RunScreenProgram();
+    RunScreenProgram(send);
   } catch (const ProgramExit& exit) {
     return exit.status;
   }
@@ -100,8 +99,8 @@ void ShowCheckNote() {
 
 }  // namespace
 
-int RunInteractive() {
-  const int status = RunOnConsole();
+int RunInteractive(const std::optional<ScreenSend>& send) {
+  const int status = RunOnConsole(send);
   if (status == 0) ShowCheckNote();
   return status;
 }

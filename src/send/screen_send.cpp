@@ -6,6 +6,7 @@
 #include "console/files/dos_names.h"
 #include "console/system.h"
 #include "send/kit_sender.h"
+#include "send/screen_progress.h"
 #include "serial/port_messages.h"
 #include "state/program_state.h"
 
@@ -13,15 +14,6 @@ namespace {
 constexpr std::uint16_t PortAddress = 0x4001;
 constexpr std::uint16_t LineAddress = 0x4002;
 constexpr std::uint16_t KitFileAddress = 0x4003;
-
-struct ScreenSend {
-  bool asked = false;
-  std::string port;
-  LineSettings line;
-  Pacing pacing;
-};
-
-ScreenSend Asked;
 
 // The signal's own action in the screen run: the terminal put back, the
 // process ended by the signal.
@@ -31,17 +23,9 @@ ScreenSend Asked;
 }
 }  // namespace
 
-void AskScreenSend(const std::string& port, const LineSettings& line, const Pacing& pacing) {
-  Asked = {true, port, line, pacing};
-}
-
-bool ScreenSendAsked() { return Asked.asked; }
-
-void ForgetScreenSend() { Asked = {}; }
-
-void SendKitFileOnScreen() {
-  SendRequest request{Asked.port, HostPathOf(Program.KitFileName), Asked.line, Asked.pacing,
-                      ProgressView::ScreenRow};
+void SendKitFileOnScreen(const ScreenSend& send) {
+  const SendRequest request{send.port, HostPathOf(Program.KitFileName), send.line, send.pacing,
+                            ScreenProgressView()};
   const SendResult result = SendKitFile(request);
   switch (result.end) {
     case SendEnd::Sent:
