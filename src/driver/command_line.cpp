@@ -49,7 +49,7 @@ constexpr std::string_view SendUsageText =
     "  --frame 8N1          data bits 7 or 8, parity N, E or O, stop bits 1 or 2\n"
     "  --flow none|xon|rts  no flow control (default), XON/XOFF or RTS/CTS\n"
     "  --char-delay MS      a pause after each byte\n"
-    "  --line-delay MS      a pause after each line (--send alone)\n"
+    "  --line-delay MS      a pause after each line (--send, --terminal)\n"
     "A kit that drops characters: try --flow xon, then --line-delay 20.\n";
 
 constexpr std::string_view ReceiveUsageText =
