@@ -6,7 +6,8 @@ dump costs beyond reading its bytes. Each program is started, found
 reading (two noise lines taken off the line), then the dump is written as
 fast as the line takes it; the time runs from the first byte written to
 the program's end. The two take turns, 21 rounds; the best and median
-times of each and the median of the rounds' differences are shown.
+times of each, the median of the processor time each took (its start-up
+included) and the median of the rounds' differences are shown.
 Usage: bench/receive_bench.py path/to/hex2kit"""
 
 import os
@@ -39,12 +40,13 @@ def timed(command, monitor, text, ready):
     start = time.perf_counter()
     writer = threading.Thread(target=monitor._write, args=(text,))
     writer.start()
-    process.wait(60)
+    _, status, usage = os.wait4(process.pid, 0)
     elapsed = time.perf_counter() - start
+    process.returncode = os.waitstatus_to_exitcode(status)
     writer.join(5)
     if process.returncode != 0:
         raise SystemExit("%s failed: %s" % (command[0], process.stderr.read().decode()))
-    return elapsed
+    return elapsed, usage.ru_utime + usage.ru_stime
 
 
 def noise_taken(monitor):
@@ -72,10 +74,12 @@ def main():
                 head.append(timed(["head", "-c", str(len(text) + 8), monitor.port], monitor, text, noise_taken))
             finally:
                 monitor.close()
-    differences = [r - h for r, h in zip(receive, head)]
+    differences = [r[0] - h[0] for r, h in zip(receive, head)]
     print("dump of %d bytes of memory, %d bytes of text, %d rounds" % (MEMORY, len(text), ROUNDS))
-    print("hex2kit --receive: best %.1f ms, median %.1f ms" % (min(receive) * 1e3, statistics.median(receive) * 1e3))
-    print("head -c:           best %.1f ms, median %.1f ms" % (min(head) * 1e3, statistics.median(head) * 1e3))
+    for name, times in (("hex2kit --receive", receive), ("head -c", head)):
+        walls, cpus = [t[0] for t in times], [t[1] for t in times]
+        print("%-18s best %.1f ms, median %.1f ms; processor time (start-up included) median %.1f ms" %
+              (name + ":", min(walls) * 1e3, statistics.median(walls) * 1e3, statistics.median(cpus) * 1e3))
     print("median difference: %.1f ms" % (statistics.median(differences) * 1e3))
     print("at 9600 baud the text takes %.0f ms on the line" % (len(text) * 10 / 9600 * 1e3))
 
