@@ -149,6 +149,18 @@ class ReceiveCases:
                 self.assertEqual((status, out, err), (0, "VERIFIED 300 BYTES ON %s\n" % self.port_name(monitor), ""))
                 self.assertEqual(monitor.commands, ["D 0000 012B"])
 
+    def test_verify_listens_without_a_dump_text(self):
+        monitor = self.monitor()
+        shutil.copy(SOURCE, self.path("P.HEX"))
+        process = self.start("--verify", self.port_name(monitor), "P.HEX")
+        monitor.await_reader()
+        monitor.dump_now(0x0000, 0x00FF)
+        status, out, err = self.finish(process)
+        self.assertEqual(status, 1)
+        self.assertEqual(out.splitlines()[0], "0100: the kit's dump did not hold it, P.HEX has %02X"
+                         % read_hex(SOURCE)[0x100])
+        self.assertEqual(err, "hex2kit: %s: 44 of 300 bytes differ (the first 20 shown)\n" % self.port_name(monitor))
+
     def test_verify_names_each_changed_address(self):
         monitor = self.monitor()
         for address in (0x0005, 0x0100, 0x012B):

@@ -37,6 +37,14 @@ class ReceiveTest(ReceiveCases, unittest.TestCase):
                 self.assertTrue(err.startswith("hex2kit: "), err)
         self.assertEqual(monitor.commands, [])
 
+    def test_standard_output_carries_the_hex_text_alone(self):
+        monitor = self.monitor()
+        status, out, err = self.run_program("--receive", monitor.port, "-", "--dump", "D {start} {end}\\r",
+                                            "--range", "0000-000F")
+        self.assertEqual(status, 0)
+        self.assertEqual(out, ":10000000030A11181F262D343B424950575E656C78\r\n:00000001FF\r\n")
+        self.assertTrue(err.startswith("RECEIVED 16 BYTES AT 0000-000F FROM "), err)
+
     def test_port_problems(self):
         status, out, err = self.run_program("--receive", "/dev/hex2kit-no-such-port", self.path("O.HEX"))
         self.assertEqual((status, out, err), (1, "", "hex2kit: /dev/hex2kit-no-such-port: no such port\n"))
