@@ -19,17 +19,22 @@ constexpr ModeSet Sending = In(CommandMode::Send);
 constexpr ModeSet Talking =
     In(CommandMode::Terminal) | In(CommandMode::Send);  // a session, or a send before one
 constexpr ModeSet OnTheLine = In(CommandMode::Send) | In(CommandMode::Terminal);
+constexpr ModeSet Dumping =
+    In(CommandMode::Receive) | In(CommandMode::Verify) | Sending;  // --send: with --verify
 constexpr ModeSet Profiled = In(CommandMode::Convert) | In(CommandMode::Send) | In(CommandMode::Check) |
-                             In(CommandMode::Terminal) | In(CommandMode::Kits);
+                             In(CommandMode::Terminal) | In(CommandMode::Receive) | In(CommandMode::Verify) |
+                             In(CommandMode::Kits);
 
 // The option that chooses each mode but the conversion, for the messages.
 struct ModeName {
   CommandMode mode;
   std::string_view option;
 };
-constexpr std::array ModeNames{ModeName{CommandMode::Check, "--check"}, ModeName{CommandMode::Send, "--send"},
-                               ModeName{CommandMode::Terminal, "--terminal"},
-                               ModeName{CommandMode::Kits, "--kits"}};
+constexpr std::array ModeNames{
+    ModeName{CommandMode::Check, "--check"},       ModeName{CommandMode::Send, "--send"},
+    ModeName{CommandMode::Terminal, "--terminal"}, ModeName{CommandMode::Ports, "--ports"},
+    ModeName{CommandMode::ToHex, "--to-hex"},      ModeName{CommandMode::Receive, "--receive"},
+    ModeName{CommandMode::Verify, "--verify"},     ModeName{CommandMode::Kits, "--kits"}};
 
 using TakeOption = void (*)(CommandOptions& options, std::string_view name, std::string_view value);
 
@@ -117,19 +122,21 @@ constexpr std::array OptionRules{
     OptionRule{"", "--version", Flag, Anywhere, TakeMode<CommandMode::Version>},
     OptionRule{"-c", "--check", Flag, In(CommandMode::Check), TakeMode<CommandMode::Check>},
     OptionRule{"", "--strict", Flag, Converting, TakeFlag<&CommandOptions::strict>},
-    OptionRule{"-o", "--output", Value, Converting, TakeValue<&CommandOptions::output>},
+    OptionRule{"-o", "--output", Value, Converting | In(CommandMode::ToHex),
+               TakeValue<&CommandOptions::output>},
     OptionRule{"", "--send", Takes::MaybeValue, Sending, TakeSend},
+    OptionRule{"", "--ports", Flag, In(CommandMode::Ports), TakeMode<CommandMode::Ports>},
     OptionRule{"", "--kits", Flag, In(CommandMode::Kits), TakeMode<CommandMode::Kits>},
     OptionRule{"", "--kit", Value, Profiled, TakeValue<&CommandOptions::kitName>},
     OptionRule{"", "--config", Value, Profiled, TakeValue<&CommandOptions::config>},
     OptionRule{"", "--go", Takes::MaybeAddress, Sending, TakeGo},
     // The keys of a kit's profile, each under its own name. The key `go` is
-    // the go text, which --go asks for; `dump` is for reading the kit's memory.
-    OptionRule{"", "--port", Value, OnTheLine, TakeKit<KitKey::Port>},
-    OptionRule{"", "--baud", Value, OnTheLine, TakeKit<KitKey::Baud>},
-    OptionRule{"", "--frame", Value, OnTheLine, TakeKit<KitKey::Frame>},
-    OptionRule{"", "--flow", Value, OnTheLine, TakeKit<KitKey::Flow>},
-    OptionRule{"", "--char-delay", Value, OnTheLine, TakeKit<KitKey::CharDelay>},
+    // the go text, which --go asks for.
+    OptionRule{"", "--port", Value, OnTheLine | Dumping, TakeKit<KitKey::Port>},
+    OptionRule{"", "--baud", Value, OnTheLine | Dumping, TakeKit<KitKey::Baud>},
+    OptionRule{"", "--frame", Value, OnTheLine | Dumping, TakeKit<KitKey::Frame>},
+    OptionRule{"", "--flow", Value, OnTheLine | Dumping, TakeKit<KitKey::Flow>},
+    OptionRule{"", "--char-delay", Value, OnTheLine | Dumping, TakeKit<KitKey::CharDelay>},
     OptionRule{"", "--line-delay", Value, OnTheLine, TakeKit<KitKey::LineDelay>},
     OptionRule{"", "--pace", Value, Sending, TakeKit<KitKey::Pace>},
     OptionRule{"", "--prompt", Value, Sending, TakeKit<KitKey::Prompt>},
@@ -139,10 +146,16 @@ constexpr std::array OptionRules{
     OptionRule{"", "--failure", Value, Sending, TakeKit<KitKey::Failure>},
     OptionRule{"", "--reply-timeout", Value, Sending, TakeKit<KitKey::ReplyTimeout>},
     OptionRule{"", "--memory", Value, In(CommandMode::Check) | Converting, TakeKit<KitKey::Memory>},
+    OptionRule{"", "--dump", Value, Dumping, TakeKit<KitKey::Dump>},
     OptionRule{"", "--terminal", Flag, Talking, TakeFlag<&CommandOptions::terminal>},
     OptionRule{"", "--enter", Value, Talking, TakeValue<&CommandOptions::enter>},
     OptionRule{"", "--log", Value, Talking, TakeValue<&CommandOptions::log>},
     OptionRule{"", "--raw", Flag, Talking, TakeFlag<&CommandOptions::raw>},
+    OptionRule{"", "--to-hex", Flag, In(CommandMode::ToHex), TakeMode<CommandMode::ToHex>},
+    OptionRule{"", "--receive", Flag, In(CommandMode::Receive), TakeMode<CommandMode::Receive>},
+    OptionRule{"", "--verify", Flag, In(CommandMode::Verify) | Sending, TakeFlag<&CommandOptions::verify>},
+    OptionRule{"", "--range", Value, In(CommandMode::Receive), TakeValue<&CommandOptions::range>},
+    OptionRule{"", "--idle", Value, Dumping, TakeValue<&CommandOptions::idle>},
 };
 
 const OptionRule* RuleOf(std::string_view argument) {
@@ -229,6 +242,9 @@ CommandOptions ParseCommandLine(int argc, char** argv) {
   // --terminal alone is a session; after --send, one that follows the send.
   if (options.terminal && options.mode == CommandMode::Convert)
     ChooseMode(options, CommandMode::Terminal, "--terminal");
+  // --verify alone compares the kit's memory with FILE; after --send, with the file sent.
+  if (options.verify && options.mode == CommandMode::Convert)
+    ChooseMode(options, CommandMode::Verify, "--verify");
   RefuseOptionsOutOfPlace(options, given);
   return options;
 }

@@ -10,7 +10,19 @@
 #include "profile/kit_keys.h"
 #include "serial/line_settings.h"
 
-enum class CommandMode : std::uint8_t { Convert, Check, Send, Terminal, Kits, Help, Version };
+enum class CommandMode : std::uint8_t {
+  Convert,
+  Check,
+  Send,
+  Terminal,
+  Ports,
+  Help,
+  Version,
+  ToHex,
+  Receive,
+  Verify,
+  Kits
+};
 
 struct CommandOptions {
   CommandMode mode = CommandMode::Convert;
@@ -23,13 +35,16 @@ struct CommandOptions {
   std::string_view kitName;       // --kit NAME
   bool go = false;                // --go [ADDR]: the kit's go text after a good send
   std::string_view goAddress;
-  KitSettings kit;                // every key of a kit: from its flag, else from the kit's profile
-  bool terminal = false;          // --terminal: a session on the kit's line (after the send, with --send)
-  std::string_view enter = "cr";  // --enter: what Enter sends in the session
-  std::string_view log;           // --log FILE: what the kit sends, appended
-  bool raw = false;               // --raw: the kit's bytes shown as they are
-  KitMemory memory;               // --memory RANGES: the kit's memory, for the checks and the send
-  std::string problem;            // a usage error; empty when the command line is sound
+  KitSettings kit;                 // every key of a kit: from its flag, else from the kit's profile
+  bool terminal = false;           // --terminal: a session on the kit's line (after the send, with --send)
+  std::string_view enter = "cr";   // --enter: what Enter sends in the session
+  std::string_view log;            // --log FILE: what the kit sends, appended
+  bool raw = false;                // --raw: the kit's bytes shown as they are
+  bool verify = false;             // --verify: the kit's memory against FILE (after --send: the file sent)
+  std::string_view range;          // --range START-END: the addresses to dump
+  std::string_view idle = "2000";  // --idle MS: silence after data that ends a dump
+  KitMemory memory;                // --memory RANGES: the kit's memory, for the checks and the send
+  std::string problem;             // a usage error; empty when the command line is sound
 };
 
 // argv as main gets it. An option given where it does nothing (--baud

@@ -2,6 +2,8 @@
 // first, or the screen run with the send at its end.
 #include "driver/command_send.h"
 
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "check/hex_check.h"
@@ -13,7 +15,9 @@
 #include "driver/command_go.h"
 #include "driver/command_kit_name.h"
 #include "driver/command_output.h"
+#include "driver/command_ports.h"
 #include "driver/command_talk.h"
+#include "driver/command_verify.h"
 #include "driver/program_driver.h"
 #include "send/kit_sender.h"
 #include "send/progress_line.h"
@@ -42,12 +46,6 @@ bool LooksLikePort(std::string_view name) {
   const bool comPort = upper.starts_with("COM") && upper.size() > 3 &&
                        upper.find_first_not_of("0123456789", 3) == std::string::npos;
   return name.starts_with("/dev/") || name.starts_with("\\\\.\\") || comPort || name == "auto";
-}
-
-// A FILE whose extension is .KIT, in any case, is sent as it is.
-bool IsKitFile(std::string_view file) {
-  const std::size_t dot = ExtensionDotOf(file);
-  return dot != std::string_view::npos && UpperCased(file.substr(dot)) == ".KIT";
 }
 
 // The HEX file converted as `hex2kit FILE` does; false when it failed,
@@ -100,7 +98,10 @@ int SendFile(const CommandOptions& options, const LineChoice& choice, const KitR
   // send left it until the session is over.
   const StopMeaningScope stops(StopMeaning::StopPort);
   const int status = ReportSend(request, SendKitFile(request));
-  if (status != 0 || !options.terminal) return status;
+  if (status != 0) return status;
+  // --verify: the kit's memory against the KIT file it was sent.
+  if (options.verify) return VerifyFileOnKit(options, kitFile);
+  if (!options.terminal) return status;
   return TalkAfterSend(options, request.port, request.line);
 }
 
@@ -153,16 +154,23 @@ std::string SendUsageProblem(const CommandOptions& options) {
   std::string problem;
   RepliesOf(options, problem);
   if (!problem.empty()) return problem;
+  if (options.verify && options.terminal) return "--send takes --verify or --terminal after it, not both";
+  if (options.verify && options.files.empty()) return "--verify after --send needs a FILE";
+  if (options.verify) return VerifyUsageProblem(options);
   return ChoiceOf(options).problem;
 }
 
-int RunSend(const CommandOptions& options) {
-  SetKitMemory(options.memory);  // the screen run's checks look at it too
-  const LineChoice choice = ChoiceOf(options);
+int RunSend(const CommandOptions& given) {
+  SetKitMemory(given.memory);  // the screen run's checks look at it too
+  const LineChoice choice = ChoiceOf(given);
   if (!choice.rateProblem.empty()) {
-    ReportFailure(PortOf(options), choice.rateProblem);
+    ReportFailure(PortOf(given), choice.rateProblem);
     return 1;
   }
+  const std::optional<std::string> port = PortToOpen(std::string(PortOf(given)));
+  if (!port) return 1;
+  CommandOptions options = given;
+  SettingOf(options.kit, KitKey::Port).text = *port;
   std::string problem;
   const KitReplies replies = RepliesOf(options, problem);
   if (options.files.empty()) return SendAfterScreenRun(options, choice, replies);

@@ -1,6 +1,10 @@
 #include "driver/command_talk.h"
 
+#include <optional>
+#include <string>
+
 #include "driver/command_output.h"
+#include "driver/command_ports.h"
 #include "serial/port_messages.h"
 #include "talk/talk_session.h"
 #include "talk/typed_keys.h"
@@ -53,12 +57,14 @@ std::string TalkUsageProblem(const CommandOptions& options) {
 int RunTalk(const CommandOptions& options) {
   const LineChoice choice = ReadLineChoice(LineOptionsOf(options));
   // A PORT given beats the kit profile's.
-  const std::string port(options.files.empty() ? PortOf(options) : options.files[0]);
+  const std::string given(options.files.empty() ? PortOf(options) : options.files[0]);
   if (!choice.rateProblem.empty()) {
-    ReportFailure(port, choice.rateProblem);
+    ReportFailure(given, choice.rateProblem);
     return 1;
   }
-  return Talk(RequestOf(options, port, choice.line));
+  const std::optional<std::string> port = PortToOpen(given);
+  if (!port) return 1;
+  return Talk(RequestOf(options, *port, choice.line));
 }
 
 int TalkAfterSend(const CommandOptions& options, const std::string& port, const LineSettings& line) {

@@ -20,7 +20,7 @@ from sim_kit import kit_text  # noqa: E402
 
 # A name of its own: the send tests, which may run at the same time in the
 # same prefix, link theirs.
-PORT = "COM41"
+PORT = "COM43"
 
 
 def windows_folder(variable):
