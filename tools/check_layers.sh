@@ -15,8 +15,9 @@ declare -A allowed=(
   [select]="select console state"
   [serial]="serial console"
   [send]="send serial console state"
+  [talk]="talk serial console"
   [check]="check console state"
-  [driver]="driver select convert send serial check console state"
+  [driver]="driver select convert send serial talk check console state"
 )
 
 # Pairs that are being parted in changes of their own; each leaves this

@@ -9,6 +9,7 @@
 #include "driver/command_convert.h"
 #include "driver/command_kit_name.h"
 #include "driver/command_output.h"
+#include "driver/command_talk.h"
 #include "driver/program_driver.h"
 #include "send/kit_sender.h"
 #include "send/progress_line.h"
@@ -48,9 +49,15 @@ int ReportSend(const SendRequest& request, const SendResult& result) {
 int SendFile(const CommandOptions& options, const LineChoice& choice) {
   std::string kitFile(options.files[0]);
   if (!IsKitFile(kitFile) && !ConvertForSending(options, kitFile)) return 1;
-  const SendRequest request{std::string(options.port), kitFile, choice.line, choice.pacing,
-                            StandardErrorIsTerminal() ? ProgressLineView() : SendView{}};
-  return ReportSend(request, SendKitFile(request));
+  const SendRequest request{std::string(options.port),
+                            kitFile,
+                            choice.line,
+                            choice.pacing,
+                            StandardErrorIsTerminal() ? ProgressLineView() : SendView{},
+                            options.terminal};
+  const int status = ReportSend(request, SendKitFile(request));
+  if (status != 0 || !options.terminal) return status;
+  return TalkAfterSend(options, request.port, request.line);
 }
 
 int SendAfterScreenRun(const CommandOptions& options, const LineChoice& choice) {
@@ -69,6 +76,7 @@ std::string SendUsageProblem(const CommandOptions& options) {
   if (!options.files.empty() && options.files[0] == "-") return "--send needs a FILE, not standard input";
   if (options.output == "-") return "-o - cannot be used with --send";
   if (options.port.empty()) return "--send needs a PORT";
+  if (options.terminal && options.files.empty()) return "--terminal after --send needs a FILE to send";
   return ChoiceOf(options).problem;
 }
 

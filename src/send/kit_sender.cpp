@@ -183,10 +183,13 @@ Step SendAll(Sending& sending) {
 // Holds the stop signals and the port for the length of one send; gives
 // both back on every way out.
 struct SendSession {
-  SendSession() = default;
+  explicit SendSession(const bool& keep) : keepPort(keep) {}
   SendSession(const SendSession&) = delete;
   SendSession& operator=(const SendSession&) = delete;
-  ~SendSession() { CloseSerialPort(); }
+  ~SendSession() {
+    if (!keepPort) CloseSerialPort();
+  }
+  const bool& keepPort;  // set once the send has gone well
   const StopMeaningScope stops{StopMeaning::StopPort};
 };
 
@@ -235,8 +238,10 @@ SendResult SendKitFile(const SendRequest& request) {
     Sending sending(request, kit.file);
     sending.totalBytes = kit.size;
     sending.totalLines = kit.lines;
-    const SendSession session;
+    bool keepPort = false;
+    const SendSession session(keepPort);
     result = Send(sending);
+    keepPort = request.keepPortOpen && result.end == SendEnd::Sent;
   }
   if (kit.file != nullptr) std::fclose(kit.file);
   return result;

@@ -15,7 +15,8 @@ struct SendRequest {
   std::string kitFile;  // a host path
   LineSettings line;
   Pacing pacing;
-  SendView view;  // none: nothing shown
+  SendView view;              // none: nothing shown
+  bool keepPortOpen = false;  // a terminal session goes on on the port after a good send
 };
 
 enum class SendEnd : std::uint8_t { Sent, Interrupted, PortFailed, KitUnreadable };

@@ -83,3 +83,8 @@ bool FinishPortOutput(PortOutcome& outcome);
 void DropPortOutput();
 // Throws away what the kit has sent and no read has taken.
 void DropPortInput();
+
+// The open port's host handle, for a wait that watches it beside other
+// input (a terminal session watches the keys too): the file descriptor on
+// POSIX, the HANDLE on Windows; -1 when no port is open.
+std::intptr_t PortHostHandle();

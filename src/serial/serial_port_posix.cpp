@@ -329,3 +329,5 @@ bool FinishPortOutput(PortOutcome& outcome) {
 void DropPortOutput() { tcflush(Port.descriptor, TCOFLUSH); }
 
 void DropPortInput() { tcflush(Port.descriptor, TCIFLUSH); }
+
+std::intptr_t PortHostHandle() { return Port.descriptor; }

@@ -310,3 +310,8 @@ bool FinishPortOutput(PortOutcome& outcome) {
 void DropPortOutput() { PurgeComm(Port.handle, PURGE_TXABORT | PURGE_TXCLEAR); }
 
 void DropPortInput() { PurgeComm(Port.handle, PURGE_RXCLEAR); }
+
+std::intptr_t PortHostHandle() {
+  const HANDLE handle = Port.handle;
+  return handle == INVALID_HANDLE_VALUE ? -1 : reinterpret_cast<std::intptr_t>(handle);
+}

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstddef>
+#include <cstdlib>
 #include <ctime>
 
 #include "console/stop/break_signal.h"
@@ -148,6 +149,9 @@ void CatchAll() {
   for (int signal : OtherEndingSignals) Catch(signal);
   for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) Catch(signal);
   CatchTerminate();
+  // The normal end runs the list too.
+  static const bool AtExit = std::atexit(PutEverythingBack) == 0;
+  static_cast<void>(AtExit);
   // A temporary file is never left behind.
   JoinPutBack(RemoveTemporaryFiles);
 }
@@ -228,9 +232,7 @@ StopMeaningScope::~StopMeaningScope() {
   const bool holding = IsMeaning(StopMeaning::StopPort);
   Meaning = static_cast<int>(previous_);
   if (holding) LetStopsIn();
-  if (--ScopeDepth > 0) return;
-  PutEverythingBack();
-  ReleaseAll();
+  if (--ScopeDepth == 0) ReleaseAll();
 }
 
 bool StopRequested() {
