@@ -1,4 +1,5 @@
-// The signals on a POSIX host, with sigaction. Handlers make only
+// The signals on a POSIX host, with sigaction and pthread_sigmask; plain
+// POSIX (the real-time signals where the host has them). Handlers make only
 // async-signal-safe calls.
 #include "console/stop/signal_owner_posix.h"
 
@@ -147,7 +148,9 @@ void CatchAll() {
   OpenSignalWake();
   for (int signal : StopSignals) Catch(signal);
   for (int signal : OtherEndingSignals) Catch(signal);
+#ifdef SIGRTMIN
   for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) Catch(signal);
+#endif
   CatchTerminate();
   // The normal end runs the list too.
   static const bool AtExit = std::atexit(PutEverythingBack) == 0;
