@@ -54,6 +54,26 @@ def windows_path(path):
     return "Z:" + os.path.realpath(path).replace("/", "\\")
 
 
+class TmuxConsole:
+    """A shell COMMAND in a tmux pane of WIDTH x HEIGHT, on a server of its own."""
+
+    def __init__(self, socket, command, width, height):
+        self.tmux = ["tmux", "-L", socket]
+        subprocess.run(self.tmux + ["kill-server"], stderr=subprocess.DEVNULL)
+        subprocess.run(self.tmux + ["new-session", "-d", "-s", "send", "-x", str(width), "-y", str(height),
+                                    command], check=True)
+
+    def pane(self):
+        return subprocess.run(self.tmux + ["capture-pane", "-p", "-t", "send"], capture_output=True,
+                              text=True).stdout
+
+    def keys(self, *names):
+        subprocess.run(self.tmux + ["send-keys", "-t", "send"] + list(names), check=True)
+
+    def close(self):
+        subprocess.run(self.tmux + ["kill-server"], stderr=subprocess.DEVNULL)
+
+
 # What a DCB carries of a port's settings, as stty shows them.
 DCB_SETTINGS = re.compile(r"speed \d+ baud|-?(?:parenb|parodd|cs[5-8]|cstopb|crtscts|ixon|ixoff)\b")
 
@@ -131,16 +151,12 @@ class WineSendTest(SendCases, unittest.TestCase):
         status_file = os.path.join(self.directory, "status")
         command = "cd %s && WINEPREFIX=%s WINEDEBUG=-all %s %s --send %s --flow xon %s; echo $? >%s; sleep 60" % (
             self.directory, PREFIX, WINE, EXE, PORT, os.path.basename(path), status_file)
-        tmux = ["tmux", "-L", "windows-send"]
-        subprocess.run(tmux + ["kill-server"], stderr=subprocess.DEVNULL)
-        subprocess.run(tmux + ["new-session", "-d", "-s", "send", "-x", "100", "-y", "10", command], check=True)
+        console = TmuxConsole("windows-send", command, 100, 10)
+        pane = console.pane
         try:
-            def pane():
-                return subprocess.run(tmux + ["capture-pane", "-p", "-t", "send"], capture_output=True,
-                                      text=True).stdout
             kit.run(lambda k: k.got() > 0 and k.stopped and "bytes" in pane(), deadline=self.deadline)
             self.assertRegex(pane(), r"\d+/%d bytes \d+/4001 lines \[[#.]+\]" % len(data))
-            subprocess.run(tmux + ["send-keys", "-t", "send", "C-c"], check=True)
+            console.keys("C-c")
             kit.run(lambda k: os.path.exists(status_file) and os.path.getsize(status_file) > 0, deadline=self.deadline)
             with open(status_file) as file:
                 self.assertEqual(file.read().strip(), "1")
@@ -149,7 +165,7 @@ class WineSendTest(SendCases, unittest.TestCase):
             self.assertGreaterEqual(int(match.group(1)), kit.got())
             self.assertEqual(self.line_settings(kit), before)
         finally:
-            subprocess.run(tmux + ["kill-server"], stderr=subprocess.DEVNULL)
+            console.close()
 
     # hex2kit.exe under console_probe (tests/windows) in a console in tmux,
     # Ctrl-C typed once the kit holds the line. Returns the exit status and
@@ -160,17 +176,9 @@ class WineSendTest(SendCases, unittest.TestCase):
         command = "cd %s && WINEPREFIX=%s WINEDEBUG=-all %s %s; echo $? >%s; sleep 60" % (
             shlex.quote(self.directory), shlex.quote(PREFIX), WINE,
             " ".join(shlex.quote(part) for part in probe + [windows_path(EXE)] + arguments), status_file)
-        tmux = ["tmux", "-L", "windows-send-events"]
-        subprocess.run(tmux + ["kill-server"], stderr=subprocess.DEVNULL)
-        subprocess.run(tmux + ["new-session", "-d", "-s", "send", "-x", "80", "-y", "25", command], check=True)
+        console = TmuxConsole("windows-send-events", command, 80, 25)
+        pane, keys = console.pane, console.keys
         try:
-            def pane():
-                return subprocess.run(tmux + ["capture-pane", "-p", "-t", "send"], capture_output=True,
-                                      text=True).stdout
-
-            def keys(*names):
-                subprocess.run(tmux + ["send-keys", "-t", "send"] + list(names), check=True)
-
             if screen_run:
                 kit.run(lambda k: "PROG" in pane(), deadline=self.deadline)
                 keys("Enter")
@@ -199,7 +207,7 @@ class WineSendTest(SendCases, unittest.TestCase):
             os.remove(status_file)
             return status, pane()
         finally:
-            subprocess.run(tmux + ["kill-server"], stderr=subprocess.DEVNULL)
+            console.close()
 
     def test_ctrl_c_during_a_send_puts_the_port_and_the_console_back(self):
         if shutil.which("tmux") is None or not os.path.isfile(PROBE):
