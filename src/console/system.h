@@ -2,6 +2,7 @@
 // errors and the ways the program ends (console/stop/errors.h).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -21,8 +22,10 @@ inline constexpr int KitChannel = 2;
 void OpenForReading(int channel, std::string_view name);
 // The file is written beside `name` as a file without a name (or, where the
 // file system has none, under a temporary name) and put in place when it is
-// closed normally, keeping the permission bits of the file it replaces; a
-// run that stops, or is killed, leaves the old file as it was.
+// closed normally, keeping the permission bits of the file of this user it
+// replaces (but for write bits for others that the umask takes away); a run
+// that stops, or is killed, leaves the old file as it was. A character
+// device, a FIFO or a socket at `name` is written into as it is.
 void OpenForWriting(int channel, std::string_view name);
 // Channel reads standard input / writes standard output.
 void OpenStandardInput(int channel);
@@ -30,11 +33,22 @@ void OpenStandardOutput(int channel);
 
 // True when nothing is left to read or the next byte is 1Ah.
 bool AtEnd(int channel);
+// True when the next byte is 1Ah and the file holds more after it, which
+// is then never read.
+bool BytesAfterEndOfFileMark(int channel);
 // The next line without its line end (LF, CR LF or CR); NUL bytes dropped.
 void ReadLine(int channel, std::string& line);
 // The same line as a view, valid until the channel is next used: no copy
 // for the usual line that lies whole in the read buffer.
 std::string_view ReadLineView(int channel);
+// What the last line read from a channel does not show: where its first
+// NUL byte was dropped, and whether it stopped at a 1Ah rather than a line
+// end.
+struct LineMarks {
+  std::size_t firstNulColumn = 0;  // 1-based in the line as the file holds it; 0: none
+  bool endedAtEndMark = false;
+};
+LineMarks LastLineMarks(int channel);
 void WriteToFile(int channel, std::string_view text);
 // A file being written is put in place, unless a break was requested before
 // (BreakStop, break_signal.h): then it is left for AbandonAllFiles.
@@ -52,8 +66,11 @@ void ReserveFileSpace(int channel, std::uint64_t bytes);
 // Writes out what is buffered and closes every channel; files being written
 // are put in place.
 void CloseAllFiles();
-// Closes every channel after a failure: files being written are thrown away.
-void AbandonAllFiles();
+// Closes every channel after a failure: files being written are thrown
+// away; standard output, a device or a FIFO written into as it is gets what
+// was written before the failure, but nothing more after a break.
+enum class AbandonCause : std::uint8_t { Failure, Break };
+void AbandonAllFiles(AbandonCause cause = AbandonCause::Failure);
 // Removes the temporary files of the files being written, and nothing
 // else; safe in a signal handler that is about to end the process.
 void RemoveTemporaryFiles();
@@ -80,6 +97,16 @@ std::string KitNameThroughAlias(std::string_view name);
 
 // Deletes every file matching the DOS pattern ("*" and "?" allowed).
 void DeleteFiles(std::string_view pattern);
+
+// The listing file, which stands for nothing of the user's: opened, written
+// and removed under its name exactly as spelt, never a file that differs
+// from it only in case. It is written whole under a temporary name and put
+// in place at the close (replacing whatever was there, a link itself,
+// never what it names), so a reader never finds half of it; one already
+// gone is no error to remove.
+void OpenExactForReading(int channel, std::string_view name);
+void OpenExactForReplacing(int channel, std::string_view name);
+void RemoveExactFile(std::string_view name);
 
 // Carries out a shell command line; "DIR pattern >file" is the one it knows.
 void RunShellCommand(std::string_view commandLine);

@@ -91,6 +91,11 @@ void EchoRecord(std::string_view addressField) {
   WriteText(": ", NoLineEnd);
 }
 
+int RowBelowEcho() {
+  ScrollEchoWindow();
+  return EchoRow;
+}
+
 void FinishConversion() {
   CloseKitLine("$");
   if (Program.EchoOn == 1) WriteText(Program.PendingText, NoLineEnd);

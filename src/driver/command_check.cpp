@@ -34,6 +34,7 @@ bool CheckFile(std::string_view file) {
 
 int CheckFiles(const CommandOptions& options) {
   SetFileNaming(FileNaming::Host);
+  SetKitMemory(options.memory);
   int status = 0;
   for (std::string_view file : options.files)
     if (!CheckFile(file)) status = 1;

@@ -12,8 +12,12 @@
 #include "driver/command_convert.h"
 #include "driver/command_options.h"
 #include "driver/command_output.h"
+#include "driver/command_ports.h"
+#include "driver/command_receive.h"
 #include "driver/command_send.h"
 #include "driver/command_talk.h"
+#include "driver/command_to_hex.h"
+#include "driver/command_verify.h"
 #include "driver/manual_text.h"
 
 namespace {
@@ -32,6 +36,7 @@ constexpr std::string_view UsageText =
     "                             send FILE to a kit on the serial port PORT: a HEX\n"
     "                             FILE is converted first, a .KIT FILE is sent as\n"
     "                             it is; no FILE: the screen, then the send\n"
+    "       hex2kit --ports       list the serial ports and who may open each\n"
     "       hex2kit --terminal PORT\n"
     "                             talk with the kit's monitor: keys go to the kit,\n"
     "                             its answers show; Ctrl-] leaves\n"
@@ -39,14 +44,39 @@ constexpr std::string_view UsageText =
     "       hex2kit --version     show the version\n";
 
 constexpr std::string_view SendUsageText =
-    "The serial line of --send and --terminal (an error without them):\n"
+    "The serial line of --send, --terminal, --receive and --verify (an error\n"
+    "without them):\n"
     "  --baud N             300, 600, 1200, 1800, 2400, 4800, 9600 (default), 19200,\n"
     "                       38400, 57600 or 115200\n"
     "  --frame 8N1          data bits 7 or 8, parity N, E or O, stop bits 1 or 2\n"
     "  --flow none|xon|rts  no flow control (default), XON/XOFF or RTS/CTS\n"
     "  --char-delay MS      a pause after each byte\n"
-    "  --line-delay MS      a pause after each line\n"
+    "  --line-delay MS      a pause after each line (--send, --terminal)\n"
     "A kit that drops characters: try --flow xon, then --line-delay 20.\n";
+
+constexpr std::string_view PortsUsageText =
+    "Finding the port:\n"
+    "  --ports              a line per serial port: the name to give, what it is,\n"
+    "                       its driver, whether you may open it and, if not, the fix\n"
+    "  auto as PORT         the only USB serial port there is (--send, --terminal)\n";
+
+constexpr std::string_view ReceiveUsageText =
+    "The program back from the kit:\n"
+    "  hex2kit --to-hex FILE.KIT [-o OUT]\n"
+    "                       the KIT text back into Intel HEX (standard output\n"
+    "                       unless -o)\n"
+    "  hex2kit --receive [PORT] OUT.HEX\n"
+    "                       the kit's dump (KIT lines or Intel HEX records; other\n"
+    "                       lines skipped) into the Intel HEX file OUT.HEX\n"
+    "  hex2kit --verify [PORT] FILE\n"
+    "                       dump each range of FILE (HEX or KIT) from the kit and\n"
+    "                       compare; --send PORT FILE --verify sends, then verifies\n"
+    "  --dump TEXT          what makes the kit dump, \\r for CR: 'D {start} {end}\\r'\n"
+    "  --range START-END    what --receive dumps, in hex: --range 8000-80FF\n"
+    "  --idle MS            silence after data that ends a dump (default 2000)\n"
+    "Without --dump (or without --range for a dump text that needs one) hex2kit\n"
+    "listens for a dump started at the kit. A dump ends at its closing $, an end\n"
+    "record, the idle time, or Ctrl-C (nothing written).\n";
 
 constexpr std::string_view TalkUsageText =
     "A terminal session (--terminal PORT, or --send PORT FILE --terminal after the\n"
@@ -69,11 +99,15 @@ constexpr std::string_view CheckUsageText =
     "  PROG.HEX:3: no end record (:00000001FF)\n"
     "A conversion runs the same checks and shows their findings as warnings; the\n"
     "KIT bytes and the exit status stay as they were. With --strict a defect fails\n"
-    "the FILE (exit 1).\n";
+    "the FILE (exit 1). --memory 8000-9FFF[,...] names the kit's memory: KIT data\n"
+    "outside it is a defect, and --send sends nothing.\n";
 
 void PrintUsage() {
   PrintOut(UsageText);
   PrintOut(SendUsageText);
+  PrintOut(PortsUsageText);
+  PrintOut(ReceiveUsageText);
+
   PrintOut(TalkUsageText);
   PrintOut(NamesUsageText);
   PrintOut(CheckUsageText);
@@ -105,6 +139,30 @@ int Convert(const CommandOptions& options) {
   if (!options.output.empty() && options.files.size() > 1)
     return UsageError("-o names the KIT file of a single FILE");
   return ConvertFiles(options);
+}
+
+int Ports(const CommandOptions& options) {
+  const std::string problem = PortsUsageProblem(options);
+  if (!problem.empty()) return UsageError(problem);
+  return RunPorts();
+}
+
+int ToHex(const CommandOptions& options) {
+  const std::string problem = ToHexUsageProblem(options);
+  if (!problem.empty()) return UsageError(problem);
+  return ConvertKitToHex(options);
+}
+
+int Receive(const CommandOptions& options) {
+  const std::string problem = ReceiveUsageProblem(options);
+  if (!problem.empty()) return UsageError(problem);
+  return RunReceive(options);
+}
+
+int Verify(const CommandOptions& options) {
+  const std::string problem = VerifyUsageProblem(options);
+  if (!problem.empty()) return UsageError(problem);
+  return RunVerify(options);
 }
 
 int Talk(const CommandOptions& options) {
@@ -153,6 +211,14 @@ int RunCommandLine(int argc, char** argv) {
       return Check(options);
     case CommandMode::Send:
       return Send(options);
+    case CommandMode::Ports:
+      return Ports(options);
+    case CommandMode::ToHex:
+      return ToHex(options);
+    case CommandMode::Receive:
+      return Receive(options);
+    case CommandMode::Verify:
+      return Verify(options);
     case CommandMode::Terminal:
       return Talk(options);
   }

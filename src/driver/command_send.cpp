@@ -2,30 +2,33 @@
 // first, or the screen run with the send at its end.
 #include "driver/command_send.h"
 
+#include <optional>
+#include <string>
 #include <string_view>
 
+#include "check/hex_check.h"
 #include "console/ascii_case.h"
 #include "console/device.h"
+#include "console/stop/signal_owner.h"
 #include "driver/command_convert.h"
+#include "driver/command_findings.h"
 #include "driver/command_kit_name.h"
 #include "driver/command_output.h"
+#include "driver/command_ports.h"
 #include "driver/command_talk.h"
+#include "driver/command_verify.h"
 #include "driver/program_driver.h"
 #include "send/kit_sender.h"
 #include "send/progress_line.h"
 #include "send/screen_send.h"
 #include "send/send_messages.h"
 #include "serial/line_settings.h"
+#include "serial/port_messages.h"
+#include "serial/serial_port.h"
 
 namespace {
 
 LineChoice ChoiceOf(const CommandOptions& options) { return ReadLineChoice(options.line); }
-
-// A FILE whose extension is .KIT, in any case, is sent as it is.
-bool IsKitFile(std::string_view file) {
-  const std::size_t dot = ExtensionDotOf(file);
-  return dot != std::string_view::npos && UpperCased(file.substr(dot)) == ".KIT";
-}
 
 // The HEX file converted as `hex2kit FILE` does; false when it failed,
 // which that conversion has reported already.
@@ -49,15 +52,32 @@ int ReportSend(const SendRequest& request, const SendResult& result) {
 int SendFile(const CommandOptions& options, const LineChoice& choice) {
   std::string kitFile(options.files[0]);
   if (!IsKitFile(kitFile) && !ConvertForSending(options, kitFile)) return 1;
+  if (!IsKitFile(options.files[0]) && KitMemoryRefuses(options.files[0])) return 1;
   const SendRequest request{std::string(options.port),
                             kitFile,
                             choice.line,
                             choice.pacing,
                             StandardErrorIsTerminal() ? ProgressLineView() : SendView{},
                             options.terminal};
+  // One scope over the send and the session after it: the port stays as the
+  // send left it until the session is over.
+  const StopMeaningScope stops(StopMeaning::StopPort);
   const int status = ReportSend(request, SendKitFile(request));
-  if (status != 0 || !options.terminal) return status;
+  if (status != 0) return status;
+  // --verify: the kit's memory against the KIT file it was sent.
+  if (options.verify) return VerifyFileOnKit(options, kitFile);
+  if (!options.terminal) return status;
   return TalkAfterSend(options, request.port, request.line);
+}
+
+// The port taken with the line and given back as it was, before the screen
+// starts: one that cannot be had is told in plain words now, rather than as
+// a stop after the file is picked and converted.
+PortOutcome TryPort(const std::string& port, const LineSettings& line) {
+  const StopMeaningScope stops(StopMeaning::StopPort);
+  const PortOutcome outcome = OpenSerialPort(port, line);
+  CloseSerialPort();
+  return outcome;
 }
 
 int SendAfterScreenRun(const CommandOptions& options, const LineChoice& choice) {
@@ -66,7 +86,12 @@ int SendAfterScreenRun(const CommandOptions& options, const LineChoice& choice) 
         "hex2kit: --send without a FILE runs the screen, which needs a terminal; give a FILE to send\n");
     return 2;
   }
-  return RunInteractive(ScreenSend{std::string(options.port), choice.line, choice.pacing});
+  const std::string port(options.port);
+  if (const PortOutcome tried = TryPort(port, choice.line); tried.problem != PortProblem::None) {
+    ReportFailure(port, PortProblemText(tried, choice.line));
+    return 1;
+  }
+  return RunInteractive(ScreenSend{port, choice.line, choice.pacing});
 }
 
 }  // namespace
@@ -77,15 +102,23 @@ std::string SendUsageProblem(const CommandOptions& options) {
   if (options.output == "-") return "-o - cannot be used with --send";
   if (options.port.empty()) return "--send needs a PORT";
   if (options.terminal && options.files.empty()) return "--terminal after --send needs a FILE to send";
+  if (options.verify && options.terminal) return "--send takes --verify or --terminal after it, not both";
+  if (options.verify && options.files.empty()) return "--verify after --send needs a FILE";
+  if (options.verify) return VerifyUsageProblem(options);
   return ChoiceOf(options).problem;
 }
 
-int RunSend(const CommandOptions& options) {
-  const LineChoice choice = ChoiceOf(options);
+int RunSend(const CommandOptions& given) {
+  SetKitMemory(given.memory);  // the screen run's checks look at it too
+  const LineChoice choice = ChoiceOf(given);
   if (!choice.rateProblem.empty()) {
-    ReportFailure(options.port, choice.rateProblem);
+    ReportFailure(given.port, choice.rateProblem);
     return 1;
   }
+  const std::optional<std::string> port = PortToOpen(given.port);
+  if (!port) return 1;
+  CommandOptions options = given;
+  options.port = *port;
   if (options.files.empty()) return SendAfterScreenRun(options, choice);
   return SendFile(options, choice);
 }

@@ -1,6 +1,7 @@
 // The program driver: the run's phases in their one fixed order.
 #include "driver/program_driver.h"
 
+#include <optional>
 #include <string>
 
 #include "check/check_report.h"
@@ -10,6 +11,7 @@
 #include "console/system.h"
 #include "convert/conversion_run.h"
 #include "convert/kit_writer.h"
+#include "driver/command_findings.h"
 #include "driver/command_output.h"
 #include "driver/screen_frame.h"
 #include "select/file_picker.h"
@@ -27,7 +29,9 @@ void ProgramDriver(const std::optional<ScreenSend>& send) {
   }
   OpenFiles();
   AskEcho();
-  ConvertRecords();
+  // What stops the conversion, short of a file or the screen, is in the HEX
+  // file's text.
+  FailuresAbout(HostPathOf(Program.HexFileName), ConvertRecords);
   FinishRun(send);
 }
 
@@ -40,10 +44,20 @@ void OpenFiles() {
   Program.PendingText = "$ ";
 }
 
+namespace {
+// "Please wait" stood on row 13 with the echo off. With it on, the echoed
+// text fills the window down to row 21 and row 13 would cover a line of
+// it: the progress comes after it instead, as its next line, and the text
+// moves up one row as the echo itself scrolls.
+constexpr int QuietProgressRow = 13;
+
+int SendProgressRow() { return Program.EchoOn == 1 ? RowBelowEcho() : QuietProgressRow; }
+}  // namespace
+
 void FinishRun(const std::optional<ScreenSend>& send) {
   FinishConversion();
-  if (send) SendKitFileOnScreen(*send);
-  DeleteFiles(ListingFile);
+  if (send) SendKitFileOnScreen(*send, SendProgressRow());
+  RemoveExactFile(ListingFile);
   EndProgram(0);
 }
 
@@ -60,12 +74,16 @@ struct ConsoleDeviceGuard {
   const StopMeaningScope stops{StopMeaning::BreakOnInterrupt};
 };
 
+// The stop that ended the screen run, for the note below the frame.
+std::optional<RunTimeError> StopOfRun;
+
 // A failure anywhere in the run ends in the run-time stop; a break from
 // outside, seen by a read, as Ctrl-C does.
 [[noreturn]] void RunScreenProgram(const std::optional<ScreenSend>& send) {
   try {
     ProgramDriver(send);
   } catch (const RunTimeError& error) {
+    StopOfRun = error;
     RunTimeStop(error);
   } catch (const BreakStop&) {
     BreakProgram();
@@ -74,6 +92,7 @@ struct ConsoleDeviceGuard {
 
 int RunOnConsole(const std::optional<ScreenSend>& send) {
   const ConsoleDeviceGuard guard;
+  StopOfRun.reset();
   try {
     SetFileNaming(FileNaming::Dos);
     ResetProgramState();
@@ -84,21 +103,44 @@ int RunOnConsole(const std::optional<ScreenSend>& send) {
   }
 }
 
-// Below the frame, once the terminal is itself again: what the checks found
-// in the file just converted, under the name the shell knows it by.
-void ShowCheckNote() {
+// The HEX file under the name the shell knows it by.
+std::string HexFileHostPath() {
   std::string hostPath = Program.HexFileName;
   try {
     hostPath = HostPathOf(Program.HexFileName);
   } catch (const RunTimeError&) {
   }
-  PrintOut(CheckNote(hostPath));
+  return hostPath;
+}
+
+// Below the frame after a stop, as the command line would say it: where in
+// the HEX file and why, when the checks can tell; else what the stop was
+// about and why, which its fixed message leaves out.
+void ShowStopNote(const RunTimeError& stop) {
+  if (const std::string named = ScreenStopNote(HexFileHostPath(), stop.number); !named.empty())
+    return PrintError(named);
+  std::string note = "hex2kit: ";
+  if (!stop.subject.empty()) note += stop.subject + ": ";
+  // A port's problem is told in its own words alone, as the command line
+  // tells it; a file's cause is added to the message, as there too.
+  const bool portProblem =
+      stop.number == ErrorNumber::DeviceUnavailable || stop.number == ErrorNumber::DeviceIOError;
+  if (stop.cause.empty())
+    note += ErrorMessage(stop.number);
+  else if (portProblem)
+    note += stop.cause;
+  else
+    note += std::string(ErrorMessage(stop.number)) + " (" + stop.cause + ")";
+  PrintError(note + "\n");
 }
 
 }  // namespace
 
 int RunInteractive(const std::optional<ScreenSend>& send) {
   const int status = RunOnConsole(send);
-  if (status == 0) ShowCheckNote();
+  // Below the frame, once the terminal is itself again: what the checks
+  // found in the file just converted, or why the run stopped.
+  if (status == 0) PrintOut(CheckNote(HexFileHostPath()));
+  if (StopOfRun) ShowStopNote(*StopOfRun);
   return status;
 }

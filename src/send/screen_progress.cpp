@@ -1,4 +1,4 @@
-// The progress of a send on row 13 of the screen.
+// The progress of a send on its row of the screen.
 #include "send/screen_progress.h"
 
 #include <chrono>
@@ -9,7 +9,6 @@
 #include "send/send_messages.h"
 
 namespace {
-constexpr int ProgressRow = 13;
 constexpr int TextColumn = 3;
 constexpr std::size_t RowRoom = 60;  // columns 3 to 62, as the row's other texts
 
@@ -17,8 +16,9 @@ using Clock = std::chrono::steady_clock;
 // How often the keys are looked at for Ctrl-C.
 constexpr auto KeyLookInterval = std::chrono::milliseconds(50);
 Clock::time_point LastKeyLook{};
+int ProgressRow = 13;
 
-// Row 13 blanked over its 60 columns, then `text` there in HighlightColour.
+// The row blanked over its 60 columns, then `text` there in HighlightColour.
 void ShowOnProgressRow(std::string text) {
   if (text.size() > RowRoom) text.resize(RowRoom);
   PlaceCursor(ProgressRow, TextColumn);
@@ -55,7 +55,8 @@ void ShowScreenSent(const SendProgress& progress) {
   ShowScreen(ShowWhen::Now);
 }
 
-SendView ScreenProgressView() {
+SendView ScreenProgressView(int row) {
+  ProgressRow = row;
   LastKeyLook = Clock::now();
   return {ShowScreenProgress, ShowScreenEnd, BreakKeyTyped};
 }

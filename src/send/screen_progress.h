@@ -1,4 +1,4 @@
-// The progress of a send on row 13 of the screen: "SENDING TO PORT" and
+// The progress of a send on a row of the screen: "SENDING TO PORT" and
 // the bytes sent, then, at the end, "SENT N BYTES TO PORT". On the screen
 // the terminal is raw, and Ctrl-C comes as a key: the view looks for it.
 #pragma once
@@ -8,4 +8,5 @@
 void ShowScreenProgress(const SendProgress& progress);
 void ShowScreenSent(const SendProgress& progress);
 
-SendView ScreenProgressView();
+// The view on `row`: 13 where "Please wait" stood, or the row below the echo.
+SendView ScreenProgressView(int row);

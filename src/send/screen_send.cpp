@@ -8,6 +8,7 @@
 #include "console/system.h"
 #include "send/kit_sender.h"
 #include "send/screen_progress.h"
+#include "send/send_messages.h"
 #include "serial/port_messages.h"
 #include "state/program_state.h"
 
@@ -18,18 +19,19 @@ constexpr std::uint16_t KitFileAddress = 0x4003;
 
 }  // namespace
 
-void SendKitFileOnScreen(const ScreenSend& send) {
+void SendKitFileOnScreen(const ScreenSend& send, int progressRow) {
   const SendRequest request{send.port, HostPathOf(Program.KitFileName), send.line, send.pacing,
-                            ScreenProgressView()};
+                            ScreenProgressView(progressRow)};
   const SendResult result = SendKitFile(request);
   switch (result.end) {
     case SendEnd::Sent:
       return;
     case SendEnd::KitUnreadable:
-      RaiseError(ErrorNumber::FileNotFound, KitFileAddress);
+      RaiseErrorAbout(ErrorNumber::FileNotFound, KitFileAddress, request.kitFile, result.kitProblem);
     case SendEnd::PortFailed:
-      RaiseError(PortErrorNumber(result.port.problem),
-                 result.port.problem == PortProblem::LineLost ? LineAddress : PortAddress);
+      RaiseErrorAbout(PortErrorNumber(result.port.problem),
+                      result.port.problem == PortProblem::LineLost ? LineAddress : PortAddress, request.port,
+                      SendFailureText(result, request.line));
     case SendEnd::Interrupted:
       if (result.signal != 0 && result.signal != SIGINT) EndBySignal(result.signal);
       BreakProgram();

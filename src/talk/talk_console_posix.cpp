@@ -37,7 +37,7 @@ void OpenTalkConsole() {
   const struct termios raw = RawKeys(Found);
   Changed = 1;
   JoinPutBack(RestoreTalkConsoleAtOnce);
-  if (tcsetattr(STDIN_FILENO, TCSANOW, &raw) != 0) Changed = 0;
+  if (tcsetattr(STDIN_FILENO, TCSANOW, &raw) != 0) CloseTalkConsole();
 }
 
 void CloseTalkConsole() {

@@ -115,6 +115,16 @@ Going Talk(Session& session) {
   }
 }
 
+// The terminal raw and the stop signals the port's for the length of the
+// talk; both given back however it ends.
+Going TalkOnTheLine(Session& session) {
+  const StopMeaningScope stops(StopMeaning::StopPort);
+  OpenTalkConsole();
+  const Going end = Talk(session);
+  CloseTalkConsole();
+  return end;
+}
+
 }  // namespace
 
 TalkResult RunTalkSession(const TalkRequest& request) {
@@ -131,13 +141,7 @@ TalkResult RunTalkSession(const TalkRequest& request) {
     return result;
   }
   ShowOnConsole(ConnectedText(request));
-  Going end = Going::On;
-  {
-    const StopMeaningScope stops(StopMeaning::StopPort);
-    OpenTalkConsole();
-    end = Talk(session);
-    CloseTalkConsole();
-  }
+  const Going end = TalkOnTheLine(session);
   CloseSerialPort();
   ShowOnConsole("\r\n");
   result.end = end == Going::Stopped ? TalkEnd::Stopped : TalkEnd::Left;

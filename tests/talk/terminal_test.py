@@ -110,9 +110,19 @@ class TerminalTest(unittest.TestCase):
         self.status = os.path.join(self.directory, "status")
 
     def tearDown(self):
-        subprocess.run(["tmux", "-L", self.socket, "kill-server"], capture_output=True)
+        for socket in self.sockets:
+            subprocess.run(["tmux", "-L", socket, "kill-server"], capture_output=True)
         self.monitor.stop()
         shutil.rmtree(self.directory)
+
+    @property
+    def socket(self):
+        return self._socket
+
+    @socket.setter
+    def socket(self, name):
+        self._socket = name
+        self.sockets = getattr(self, "sockets", []) + [name]
 
     def tmux(self, *arguments):
         return subprocess.run(["tmux", "-L", self.socket, "-f", "/dev/null"] + list(arguments),
@@ -230,6 +240,21 @@ class TerminalTest(unittest.TestCase):
         self.expect("%s: interrupted" % self.link)
         self.assert_terminal_put_back()
         self.assertEqual(port_settings(self.monitor.port), settings)
+
+    def test_every_ending_signal_puts_the_terminal_and_the_port_back(self):
+        settings = port_settings(self.monitor.port)
+        for name, number in (("QUIT", 3), ("USR1", 10), ("ALRM", 14), ("SEGV", 11)):
+            with self.subTest(signal=name):
+                if os.path.exists(self.status):
+                    os.unlink(self.status)
+                self.socket = "hex2kit-terminal-%d-%s" % (os.getpid(), name)
+                self.start(["--terminal", self.link])
+                self.expect("Ctrl-] leaves")
+                pid = self.tmux("display-message", "-p", "#{pane_pid}").strip()
+                subprocess.run(["pkill", "-" + name, "-P", pid, "-x", "hex2kit"], check=True)
+                self.assertEqual(self.exit_status(), 128 + number)
+                self.assert_terminal_put_back()
+                self.assertEqual(port_settings(self.monitor.port), settings)
 
     def test_after_a_send_the_session_goes_on(self):
         kit_file = os.path.join(self.directory, "PROG.KIT")

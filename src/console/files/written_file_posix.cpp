@@ -1,11 +1,13 @@
-// Unnamed files (O_TMPFILE) named by linkat, permission bits by fchmod, room
-// set aside by fallocate.
+// Unnamed files (O_TMPFILE) named by linkat, permission bits by fchmod, the
+// mark of use by flock, room set aside by fallocate.
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <string>
 
 #include "console/files/written_file.h"
@@ -34,14 +36,44 @@ int NameUnnamedFile(int descriptor, const std::string& path) {
   return failure;
 }
 
-bool PermissionBitsOf(const std::string& path, std::uint32_t& bits) {
+namespace {
+// Read once: umask() can only be read by setting it.
+mode_t ProcessUmask() {
+  static const mode_t mask = [] {
+    const mode_t current = umask(022);
+    umask(current);
+    return current;
+  }();
+  return mask;
+}
+}  // namespace
+
+bool KeptPermissionBits(const std::string& path, std::uint32_t& bits) {
   struct stat status {};
-  if (stat(path.c_str(), &status) != 0) return false;
-  bits = status.st_mode & 0777;
+  if (stat(path.c_str(), &status) != 0 || status.st_uid != geteuid()) return false;
+  constexpr mode_t OthersWrite = S_IWGRP | S_IWOTH;
+  bits = status.st_mode & 0777 & ~(ProcessUmask() & OthersWrite);
   return true;
 }
 
 void SetPermissionBits(int descriptor, std::uint32_t bits) { fchmod(descriptor, static_cast<mode_t>(bits)); }
+
+void MarkInUse(int descriptor) { flock(descriptor, LOCK_EX | LOCK_NB); }
+
+bool IsLeftoverOfEndedRun(const std::string& path, unsigned long process) {
+  const auto id = static_cast<pid_t>(process);
+  if (id <= 0 || static_cast<unsigned long>(id) != process || kill(id, 0) == 0 || errno != ESRCH)
+    return false;
+  const int descriptor = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (descriptor < 0) return false;
+  struct stat status {};
+  // A run of another PID namespace may have the same number: its lock tells.
+  const bool ended = fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) &&
+                     status.st_uid == geteuid() &&
+                     (flock(descriptor, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK);
+  close(descriptor);
+  return ended;
+}
 
 void SetRoomAside(int descriptor, std::uint64_t offset, std::uint64_t length) {
   fallocate(descriptor, FALLOC_FL_KEEP_SIZE, static_cast<off_t>(offset), static_cast<off_t>(length));
