@@ -1,4 +1,7 @@
-// The serial port on a POSIX host: a terminal device under termios.
+// The serial port on a POSIX host: a terminal device under termios. Beyond
+// plain POSIX it takes what Linux and the BSDs share: flock, TIOCEXCL,
+// TIOCOUTQ, cfmakeraw, CRTSCTS, and ppoll (POSIX only since its 2024
+// edition; macOS has none); TIOCGEXCL, Linux's alone, where the host has it.
 #include <fcntl.h>
 #include <poll.h>
 #include <pthread.h>
@@ -133,8 +136,12 @@ PortOutcome TakePort(const std::string& name) {
   if (flock(Port.descriptor, LOCK_EX | LOCK_NB) != 0)
     return errno == EWOULDBLOCK ? Failure(PortProblem::Busy, BusyFix(name))
                                 : Failure(PortProblem::Unavailable, HostWords(errno));
+    // Without TIOCGEXCL the port is taken as not exclusive yet: an exclusive
+    // port refuses the open of anyone without privilege.
+#ifdef TIOCGEXCL
   int exclusive = 0;
   if (ioctl(Port.descriptor, TIOCGEXCL, &exclusive) == 0) Port.exclusiveFound = exclusive != 0;
+#endif
   if (!Port.exclusiveFound) {
     Port.exclusiveSet = 1;  // before the change, so that no way out misses it
     if (ioctl(Port.descriptor, TIOCEXCL) != 0) Port.exclusiveSet = 0;
