@@ -221,6 +221,24 @@ sigset_t StopSignalSet() {
   return set;
 }
 
+int PollLettingStopsIn(struct pollfd* watched, nfds_t count, int millis) {
+  const sigset_t stops = StopSignalSet();
+  sigset_t found;
+  pthread_sigmask(SIG_BLOCK, &stops, &found);
+  sigset_t during = found;
+  for (int signal : StopSignals) sigdelset(&during, signal);
+  int ready = -1;
+  errno = EINTR;
+  if (!StopRequested()) {
+    const timespec timeout{millis / 1000, static_cast<long>(millis % 1000) * 1000000L};
+    ready = ppoll(watched, count, millis < 0 ? nullptr : &timeout, &during);
+  }
+  const int error = errno;
+  pthread_sigmask(SIG_SETMASK, &found, nullptr);
+  errno = error;
+  return ready;
+}
+
 StopMeaningScope::StopMeaningScope(StopMeaning meaning)
     : previous_(static_cast<StopMeaning>(static_cast<int>(Meaning))) {
   if (ScopeDepth++ == 0) CatchAll();
