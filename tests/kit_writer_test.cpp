@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -48,6 +49,9 @@ std::vector<KitCase> KitCases() {
       {"lower-case count with lower-case data", ":0a200000a0a1a2a3a4a5a6a7a8a969\r\n",
        "$\r\n2000: a0 a1 a2 a3 a4 a5 a6 a7 a8 a9$"},
       {"odd line ends in a one-character pair", ":03000000ABC\r\n", "$\r\n0000: AB C $"},
+      {"a usual record between two cut short", ":03000000ABC\r\n:0300100002000CDF\r\n:03002000ABC\r\n",
+       "$\r\n0000: AB C \r\n0010: 02 00 0C\r\n0020: AB C $"},
+      {"a usual record after a short address", ":01\r\n:0300100002000CDF\r\n", "$\r\n: \r\n0010: 02 00 0C$"},
       {"type 04 record is copied", ":020000040800F2\r\n:0300000002000CEF\r\n:00000001FF\r\n",
        "$\r\n0000: 08 00\r\n0000: 02 00 0C$"},
       {"negative length stops at the next record", ":  00000000\r\n:0300000002000CEF\r\n", std::nullopt},
@@ -60,6 +64,35 @@ std::vector<KitCase> KitCases() {
 
 TEST(KitWriterFile, BytesOfEachCase) {
   for (const KitCase& kitCase : KitCases()) EXPECT_EQ(ConvertText(kitCase.hex), kitCase.kit) << kitCase.what;
+}
+
+std::string Hex(unsigned value, int digits) {
+  char text[9];
+  std::snprintf(text, sizeof text, "%0*X", digits, value);
+  return text;
+}
+
+// Lines made in the KIT file's buffer across many refills of it, each
+// ended where the next record comes.
+TEST(KitWriterFile, LinesAcrossManyBuffersEachEndedByTheNext) {
+  std::string hex;
+  std::string kit = "$";
+  for (unsigned line = 0; line < 60000; ++line) {
+    const unsigned address = (line * 16) & 0xFFFF;
+    unsigned sum = 16 + (address >> 8) + (address & 0xFF);
+    std::string record = ":10" + Hex(address, 4) + "00";
+    kit += "\r\n" + Hex(address, 4) + ":";
+    for (unsigned byte = 0; byte < 16; ++byte) {
+      const unsigned value = (line + byte) & 0xFF;
+      record += Hex(value, 2);
+      kit += " " + Hex(value, 2);
+      sum += value;
+    }
+    hex += record + Hex((0x100 - sum % 0x100) % 0x100, 2) + "\r\n";
+  }
+  hex += ":00000001FF\r\n";
+  kit += "$";
+  EXPECT_EQ(ConvertText(hex), kit);
 }
 
 TEST(KitWriterFile, WorkedExampleGivesItsFortyBytes) {

@@ -50,6 +50,14 @@ struct LineMarks {
 };
 LineMarks LastLineMarks(int channel);
 void WriteToFile(int channel, std::string_view text);
+// Room for `count` bytes (no more than a line) after what is buffered for
+// the channel, to be filled in place and then added by FillRoom: a text
+// made there needs no copy.
+char* RoomToWrite(int channel, std::size_t count);
+void FillRoom(int channel, std::size_t count);
+// Replaces the last byte written to the channel, which is still buffered
+// when nothing was written after it, by `text`.
+void ReplaceLastByteWritten(int channel, std::string_view text);
 // A file being written is put in place, unless a break was requested before
 // (BreakStop, break_signal.h): then it is left for AbandonAllFiles.
 void CloseFile(int channel);

@@ -38,12 +38,37 @@ std::string KitFileNameOf(std::string_view hexFileName) {
 
 // PendingText always ends in the one character the ending replaces; it is
 // empty only after a record of negative length, which stops the run here.
+// A line written into the KIT file ends in that character there.
 void CloseKitLine(std::string_view ending) {
+  if (Program.PendingInKitFile) {
+    Program.PendingInKitFile = false;
+    return ReplaceLastByteWritten(KitChannel, ending);
+  }
   std::string& pending = Program.PendingText;
   if (pending.empty()) RaiseError(ErrorNumber::IllegalFunctionCall, NothingPendingAddress);
   pending.pop_back();
   for (char c : ending) pending.push_back(c);  // an ending of one or two characters
   WriteToFile(KitChannel, pending);
+}
+
+// The text is the same either way; the way through PendingText copies it
+// once more, and the echo shows it from there.
+void WriteKitLine(std::string_view addressField, std::string_view hexLine, std::int16_t recordLength) {
+  const auto pairs = static_cast<std::size_t>(recordLength);
+  const bool usual =
+      Program.EchoOn == 0 && addressField.size() == 4 && recordLength > 0 && WholePairsIn(hexLine) >= pairs;
+  if (!usual) {
+    WriteKitAddress(addressField);
+    return CollectKitData(hexLine, recordLength);
+  }
+  const std::size_t length = 6 + 3 * pairs;
+  char* text = RoomToWrite(KitChannel, length);
+  std::memcpy(text, addressField.data(), 4);
+  text[4] = ':';
+  text[5] = ' ';
+  SpreadPairs(hexLine.data() + 9, pairs, text + 6);
+  FillRoom(KitChannel, length);
+  Program.PendingInKitFile = true;
 }
 
 // One write of at most six bytes: an AddressField has four characters or fewer.

@@ -13,5 +13,11 @@
 std::string KitFileNameOf(std::string_view hexFileName);
 
 void CloseKitLine(std::string_view ending);
+// The KIT line of a record, all but its ending: with the echo off, the
+// usual record (four address characters, every data pair whole) goes
+// straight into the KIT file's buffer, its last blank standing in for the
+// ending until CloseKitLine puts that in; any other through
+// WriteKitAddress and CollectKitData.
+void WriteKitLine(std::string_view addressField, std::string_view hexLine, std::int16_t recordLength);
 void WriteKitAddress(std::string_view addressField);
 void CollectKitData(std::string_view hexLine, std::int16_t recordLength);

@@ -40,8 +40,7 @@ void ConvertRecordLines() {
     }
     CloseKitLine(Program.LineEnd);
     if (Program.EchoOn == 1) EchoRecord(address);
-    WriteKitAddress(address);
-    CollectKitData(hexLine, recordLength);
+    WriteKitLine(address, hexLine, recordLength);
   }
   FinishHexCheckOf(HexChannel);
   StopIfBreakRequested();

@@ -13,6 +13,7 @@ struct ProgramState {
   std::string HexFileName;                  // PickHexFile or EnterHexFileName
   std::string KitFileName;                  // OpenFiles
   std::string PendingText;                  // OpenFiles, the record loop
+  bool PendingInKitFile = false;            // the record loop: the pending line is in the KIT file instead
   int EchoOn = 0;                           // AskEcho
 };
 

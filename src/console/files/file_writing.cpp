@@ -15,6 +15,8 @@ namespace {
 constexpr std::uint16_t WriteAddress = 0x2020;
 constexpr std::uint16_t FlushAddress = 0x2021;
 constexpr std::uint16_t DirectWriteAddress = 0x2022;
+constexpr std::uint16_t RoomAddress = 0x2023;
+constexpr std::uint16_t ReplaceAddress = 0x2024;
 
 // A write that may block waits this long at a time for room.
 constexpr int WaitSliceMillis = 20;
@@ -104,4 +106,22 @@ void WriteToFile(int channel, std::string_view text) {
   }
   CopyShortText(file.buffer.data() + file.end, text);  // an empty text copies nothing
   file.end += text.size();
+}
+
+char* RoomToWrite(int channel, std::size_t count) {
+  FileChannel& file = ChannelInUse(channel, ChannelMode::Writing, RoomAddress);
+  if (count > file.buffer.size()) RaiseError(ErrorNumber::IllegalFunctionCall, RoomAddress);
+  if (count > file.buffer.size() - file.end) FlushChannel(file);
+  return file.buffer.data() + file.end;
+}
+
+void FillRoom(int channel, std::size_t count) {
+  ChannelInUse(channel, ChannelMode::Writing, RoomAddress).end += count;
+}
+
+void ReplaceLastByteWritten(int channel, std::string_view text) {
+  FileChannel& file = ChannelInUse(channel, ChannelMode::Writing, ReplaceAddress);
+  if (file.end == 0 || text.empty()) RaiseError(ErrorNumber::IllegalFunctionCall, ReplaceAddress);
+  file.buffer[file.end - 1] = text[0];
+  WriteToFile(channel, text.substr(1));
 }
