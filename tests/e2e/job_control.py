@@ -15,7 +15,10 @@ if child == 0:
     os.tcsetpgrp(0, os.getpgrp())
     signal.signal(signal.SIGTTOU, signal.SIG_DFL)
     os.execv(sys.argv[1], sys.argv[1:])
-os.setpgid(child, child)
+try:
+    os.setpgid(child, child)
+except PermissionError:
+    pass  # the child has run its program already, in the group it made itself
 with open(os.path.join(run, "pid"), "w") as pid_file:
     pid_file.write(f"{child}\n")
 while True:
