@@ -28,7 +28,7 @@ EXE = None
 PROBE = None
 PREFIX = None
 # Not the COM ports of the other wine tests: they may run at the same time.
-PORT = "COM43"
+PORT = "COM44"
 # A start of a program under wine takes seconds, more on a busy machine.
 DEADLINE = 40.0
 
