@@ -36,6 +36,39 @@ DEADLINE = 40.0
 DCB_SETTINGS = re.compile(r"speed \d+ baud|-?(?:parenb|parodd|cs[5-8]|cstopb|crtscts|ixon|ixoff)\b")
 
 
+class WineMonitor(Monitor):
+    """The monitor, its port's pseudo-terminal the controlling terminal of a
+    session of the test's own. Else the first wine process to open it that
+    has none, the wine server, takes it for its own, and its hang-up when
+    the monitor pulls out would reach the server: a server started by
+    another test then writes what it holds into that test's output."""
+
+    def plug_in(self):
+        super().plug_in()
+        # A session leader that opens a terminal takes it as its own.
+        self.session = subprocess.Popen(["sh", "-c", 'exec sleep 3600 < "$0"', self.port],
+                                        start_new_session=True)
+        wait_until(lambda: self.holds_port(), "the port's session", DEADLINE)
+
+    def holds_port(self):
+        shown = subprocess.run(["ps", "-o", "tty=", "-p", str(self.session.pid)], capture_output=True,
+                               text=True).stdout.strip()
+        return shown != "" and self.port.endswith(shown)
+
+    def end_session(self):
+        self.session.terminate()
+        self.session.wait()
+
+    def pull_out(self):
+        self.end_session()
+        super().pull_out()
+
+    def stop(self):
+        if self.master is not None:
+            self.end_session()
+        super().stop()
+
+
 def windows_path(path):
     return "Z:" + os.path.realpath(path).replace("/", "\\")
 
@@ -52,7 +85,7 @@ class WineTerminalTest(unittest.TestCase):
         self.link = os.path.join(PREFIX, "dosdevices", PORT.lower())
         if os.path.lexists(self.link):
             os.remove(self.link)
-        self.monitor = Monitor(self.link)
+        self.monitor = WineMonitor(self.link)
         # Settings that differ from the session's, to be found again after it.
         subprocess.run(["stty", "-F", self.monitor.port, "19200", "-ixon", "cs8", "-parenb", "-cstopb"],
                        check=True)
