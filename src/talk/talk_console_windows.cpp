@@ -6,9 +6,11 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "console/stop/put_back.h"
 #include "console/stop/signal_owner.h"
+#include "console/stop/signal_owner_windows.h"
 #include "serial/serial_port.h"
 #include "talk/talk_console.h"
 
@@ -24,6 +26,10 @@ struct FoundModes {
 };
 FoundModes Found;
 bool InputEnded = false;
+// Ctrl-C that came as a control event, for the kit ahead of the keys read.
+int CtrlCTyped = 0;
+// The first half of a character outside the Basic Multilingual Plane.
+wchar_t HighSurrogate = 0;
 
 HANDLE Input() { return GetStdHandle(STD_INPUT_HANDLE); }
 HANDLE Output() { return GetStdHandle(STD_OUTPUT_HANDLE); }
@@ -58,18 +64,53 @@ bool KeyWaits() {
   return false;
 }
 
-void AppendUtf8(std::string& text, wchar_t character) {
-  const auto code = static_cast<unsigned>(character);
+void AppendUtf8(std::string& text, char32_t code) {
   if (code < 0x80) {
     text += static_cast<char>(code);
   } else if (code < 0x800) {
     text += static_cast<char>(0xC0 | (code >> 6));
     text += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
+  } else if (code < 0x10000) {
     text += static_cast<char>(0xE0 | (code >> 12));
     text += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
     text += static_cast<char>(0x80 | (code & 0x3F));
+  } else {
+    text += static_cast<char>(0xF0 | (code >> 18));
+    text += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+    text += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    text += static_cast<char>(0x80 | (code & 0x3F));
   }
+}
+
+// A key's character as UTF-8; the two halves of a surrogate pair come as
+// two key events.
+void AppendTyped(std::string& text, wchar_t character) {
+  const auto unit = static_cast<char32_t>(character);
+  if (unit >= 0xD800 && unit < 0xDC00) {
+    HighSurrogate = character;
+    return;
+  }
+  if (unit >= 0xDC00 && unit < 0xE000) {
+    if (HighSurrogate != 0)
+      AppendUtf8(text, 0x10000 + ((static_cast<char32_t>(HighSurrogate) - 0xD800) << 10) + (unit - 0xDC00));
+    HighSurrogate = 0;
+    return;
+  }
+  HighSurrogate = 0;
+  AppendUtf8(text, unit);
+}
+
+bool CtrlCWaits() {
+  CtrlCTyped += TakeCountedCtrlC();
+  return CtrlCTyped > 0;
+}
+
+// Output as it comes, with virtual terminal processing where the console
+// has it: an older console refuses the whole mode for that flag alone.
+void SetShownMode(DWORD found) {
+  const DWORD shown = found | ENABLE_PROCESSED_OUTPUT;
+  if (SetConsoleMode(Output(), shown | ENABLE_VIRTUAL_TERMINAL_PROCESSING) == 0)
+    SetConsoleMode(Output(), shown);
 }
 
 }  // namespace
@@ -83,7 +124,8 @@ void OpenTalkConsole() {
   // Ctrl-C is a key for the kit, not a break; no line editing, no echo.
   SetConsoleMode(Input(), Found.input & ~static_cast<DWORD>(ENABLE_PROCESSED_INPUT | ENABLE_LINE_INPUT |
                                                             ENABLE_ECHO_INPUT));
-  SetConsoleMode(Output(), Found.output | ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING);
+  SetShownMode(Found.output);
+  TakeCtrlCAsKey(true);
 }
 
 void CloseTalkConsole() {
@@ -93,6 +135,7 @@ void CloseTalkConsole() {
 
 void RestoreTalkConsoleAtOnce() {
   if (!Found.changed) return;
+  TakeCtrlCAsKey(false);
   SetConsoleMode(Input(), Found.input);
   SetConsoleMode(Output(), Found.output);
   Found.changed = false;
@@ -103,6 +146,7 @@ TalkWake AwaitKitOrKeys(int millis) {
   const ULONGLONG start = GetTickCount64();
   for (;;) {
     if (StopRequested()) return TalkWake::Stopped;
+    if (CtrlCWaits()) return TalkWake::Keys;
     if (KitHasSent()) return TalkWake::Kit;
     const bool console = InputIsConsole();
     if (WaitForSingleObject(Input(), SliceMillis) == WAIT_OBJECT_0 && (!console || KeyWaits()))
@@ -119,15 +163,19 @@ std::size_t ReadTypedBytes(char* buffer, std::size_t capacity) {
       InputEnded = true;
     return got;
   }
-  std::string typed;
+  std::string typed(static_cast<std::size_t>(std::exchange(CtrlCTyped, 0)), '\x03');
   INPUT_RECORD record{};
   DWORD count = 0;
-  while (typed.size() + 3 <= capacity && KeyWaits() && ReadConsoleInputW(Input(), &record, 1, &count) != 0) {
-    for (WORD repeat = 0; repeat < record.Event.KeyEvent.wRepeatCount; ++repeat)
-      AppendUtf8(typed, record.Event.KeyEvent.uChar.UnicodeChar);
+  // Room for a key held down and repeated, each at most four bytes.
+  while (typed.size() + 4 * 16 <= capacity && KeyWaits() &&
+         ReadConsoleInputW(Input(), &record, 1, &count) != 0) {
+    const WORD repeats = std::clamp<WORD>(record.Event.KeyEvent.wRepeatCount, 1, 16);
+    for (WORD repeat = 0; repeat < repeats; ++repeat)
+      AppendTyped(typed, record.Event.KeyEvent.uChar.UnicodeChar);
   }
-  typed.copy(buffer, std::min(typed.size(), capacity));
-  return std::min(typed.size(), capacity);
+  const std::size_t given = std::min(typed.size(), capacity);
+  typed.copy(buffer, given);
+  return given;
 }
 
 void ShowOnConsole(std::string_view text) {

@@ -116,10 +116,13 @@ Going Talk(Session& session) {
 }
 
 // The terminal raw and the stop signals the port's for the length of the
-// talk; both given back however it ends.
+// talk; both given back however it ends. The line that says so comes only
+// once the keys are raw: a key typed as soon as it shows is the kit's, and
+// Enter a CR.
 Going TalkOnTheLine(Session& session) {
   const StopMeaningScope stops(StopMeaning::StopPort);
   OpenTalkConsole();
+  ShowOnConsole(ConnectedText(session.request));
   const Going end = Talk(session);
   CloseTalkConsole();
   return end;
@@ -140,7 +143,6 @@ TalkResult RunTalkSession(const TalkRequest& request) {
     result.end = TalkEnd::PortFailed;
     return result;
   }
-  ShowOnConsole(ConnectedText(request));
   const Going end = TalkOnTheLine(session);
   CloseSerialPort();
   ShowOnConsole("\r\n");

@@ -33,7 +33,8 @@ def port_settings(path):
 class Monitor:
     """A kit's monitor on the master side of a pty whose slave is reached
     through `link`. It echoes what is typed and answers a command at each
-    CR: "G 8000" runs the program, "E" sends escape sequences by accident."""
+    CR: "G 8000" runs the program, "E" sends escape sequences by accident.
+    Ctrl-C stops what runs and drops the line typed so far."""
 
     def __init__(self, link):
         self.link = link
@@ -88,6 +89,9 @@ class Monitor:
                     continue
                 if byte == 0x0D:
                     self.say(self.answer(bytes(line)))
+                    line.clear()
+                elif byte == 0x03:
+                    self.say(b"\r\nBREAK\r\n>")
                     line.clear()
                 else:
                     line.append(byte)
@@ -171,6 +175,7 @@ class TerminalTest(unittest.TestCase):
         self.expect("Ctrl-] leaves")
         self.type("C-c")
         wait_until(lambda: b"\x03" in self.monitor.heard, "Ctrl-C at the kit")
+        self.expect("BREAK")
         self.type("C-]")
         self.assertEqual(self.exit_status(), 0)
 

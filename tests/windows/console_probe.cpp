@@ -59,6 +59,7 @@ int main(int argc, char** argv) {
     std::fputs("console_probe: no console\n", stderr);
     return 2;
   }
+  // The tests' arguments hold no quotes of their own.
   std::string commandLine = "\"" + std::string(argv[1]) + "\"";
   for (int index = 2; index < argc; ++index) commandLine += " \"" + std::string(argv[index]) + "\"";
   STARTUPINFOA startup{};

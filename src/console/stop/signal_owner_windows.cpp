@@ -4,6 +4,8 @@
 // SIGINT), and closing the console, logging off and shutting down (as
 // SIGTERM), after which the system ends the process once the handler
 // returns, or a few seconds after the event at the latest.
+#include "console/stop/signal_owner_windows.h"
+
 #include <windows.h>
 
 #include <atomic>
@@ -25,6 +27,8 @@ constexpr UINT EndedByConsoleStatus = 0xC000013A;
 
 std::atomic<int> Meaning = static_cast<int>(StopMeaning::BreakOnInterrupt);
 std::atomic<int> Caught = 0;
+std::atomic<bool> CtrlCIsKey = false;
+std::atomic<int> CtrlCKeys = 0;
 int ScopeDepth = 0;
 bool HandlerSet = false;
 LPTOP_LEVEL_EXCEPTION_FILTER PreviousFilter = nullptr;
@@ -54,6 +58,10 @@ int SignalOf(DWORD event) {
 BOOL WINAPI OnControlEvent(DWORD event) {
   const int signal = SignalOf(event);
   if (signal == 0) return FALSE;
+  if (event == CTRL_C_EVENT && CtrlCIsKey) {
+    ++CtrlCKeys;
+    return TRUE;
+  }
   if (signal == SIGINT || Meaning != static_cast<int>(StopMeaning::BreakOnInterrupt)) {
     int none = 0;
     Caught.compare_exchange_strong(none, signal);
@@ -119,6 +127,13 @@ void EndBySignal(int signal) {
   std::raise(signal);
   std::_Exit(3);
 }
+
+void TakeCtrlCAsKey(bool taken) {
+  CtrlCIsKey = taken;
+  CtrlCKeys = 0;
+}
+
+int TakeCountedCtrlC() { return CtrlCKeys.exchange(0); }
 
 void HoldSignals() { AcquireSRWLockExclusive(&Held); }
 
