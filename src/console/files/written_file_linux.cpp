@@ -1,10 +1,9 @@
-// Unnamed files (O_TMPFILE) named by linkat, permission bits by fchmod, room
-// set aside by fallocate.
+// What only Linux has for a file being written: unnamed files (O_TMPFILE)
+// named by linkat, through /proc or with AT_EMPTY_PATH, and room set aside
+// by fallocate.
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <string>
 
@@ -34,22 +33,6 @@ int NameUnnamedFile(int descriptor, const std::string& path) {
   return failure;
 }
 
-bool PermissionBitsOf(const std::string& path, std::uint32_t& bits) {
-  struct stat status {};
-  if (stat(path.c_str(), &status) != 0) return false;
-  bits = status.st_mode & 0777;
-  return true;
-}
-
-void SetPermissionBits(int descriptor, std::uint32_t bits) { fchmod(descriptor, static_cast<mode_t>(bits)); }
-
 void SetRoomAside(int descriptor, std::uint64_t offset, std::uint64_t length) {
   fallocate(descriptor, FALLOC_FL_KEEP_SIZE, static_cast<off_t>(offset), static_cast<off_t>(length));
-}
-
-std::uint64_t AllocatedBytesOf(int descriptor) {
-  struct stat status {};
-  if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) return 0;
-  const auto allocated = static_cast<std::uint64_t>(status.st_blocks) * 512;
-  return std::min(allocated, static_cast<std::uint64_t>(status.st_size));
 }
