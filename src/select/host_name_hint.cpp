@@ -3,9 +3,9 @@
 #include <string>
 #include <utility>
 
+#include "console/code_page_437.h"
 #include "console/console.h"
 #include "console/system.h"
-#include "console/terminal/code_page_437.h"
 
 namespace {
 constexpr int HintRow = 21;

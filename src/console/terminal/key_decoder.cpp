@@ -4,8 +4,8 @@
 #include <map>
 #include <string>
 
+#include "console/code_page_437.h"
 #include "console/console.h"
-#include "console/terminal/code_page_437.h"
 
 namespace {
 
