@@ -62,7 +62,7 @@ enum class FileOutcome : std::uint8_t { Converted, Failed, Interrupted };
 bool ConvertFile(const FileJob& job) {
   StartRun(job);
   OpenJobFiles(job);
-  ConvertRecordLines();
+  ConvertRecordLines(NoRecordEcho);
   if (ChecksRefuse(job.hexFile)) return false;
   FinishKitFile();
   ReportConversionFindings(job.hexFile);
