@@ -24,15 +24,16 @@ namespace {
 struct FileJob {
   std::string_view hexFile;
   std::string kitFile;
+  bool strict = false;  // --strict: a defect fails the file
 };
 
-// A fresh run with the echo off, as the screen run is after its questions.
+// Each FILE is a run of its own, from a fresh state with the echo off, as
+// the screen run is after its questions.
 void StartRun(const FileJob& job) {
-  ResetProgramState();
+  Program = ProgramState{};
   Program.LineEnd = "\r\n";
   Program.HexFileName = job.hexFile;
   Program.KitFileName = job.kitFile;
-  Program.EchoOn = 0;
   StartHexCheck();
 }
 
@@ -63,7 +64,7 @@ bool ConvertFile(const FileJob& job) {
   StartRun(job);
   OpenJobFiles(job);
   ConvertRecordLines(NoRecordEcho);
-  if (ChecksRefuse(job.hexFile)) return false;
+  if (ChecksRefuse(job.hexFile, job.strict)) return false;
   FinishKitFile();
   ReportConversionFindings(job.hexFile);
   return true;
@@ -118,12 +119,10 @@ struct EndingSignalsCaught {
 }  // namespace
 
 int ConvertFiles(const CommandOptions& options) {
-  SetFileNaming(FileNaming::Host);
-  SetStrictChecks(options.strict);
   const EndingSignalsCaught caught;
   int status = 0;
   for (std::string_view file : options.files) {
-    const FileOutcome outcome = ConvertJob({file, KitFileOf(file, options.output)});
+    const FileOutcome outcome = ConvertJob({file, KitFileOf(file, options.output), options.strict});
     if (outcome == FileOutcome::Converted) continue;
     status = 1;
     if (outcome == FileOutcome::Interrupted) break;  // the files after it are left alone

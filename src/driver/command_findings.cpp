@@ -4,14 +4,8 @@
 #include "check/hex_check.h"
 #include "driver/command_output.h"
 
-namespace {
-bool StrictChecks = false;
-}  // namespace
-
-void SetStrictChecks(bool strict) { StrictChecks = strict; }
-
-bool ChecksRefuse(std::string_view file) {
-  if (!StrictChecks || HexCheck.defects == 0) return false;
+bool ChecksRefuse(std::string_view file, bool strict) {
+  if (!strict || HexCheck.defects == 0) return false;
   PrintError(FindingsReport(file, DefectShown::AsError));
   return true;
 }

@@ -14,6 +14,7 @@
 #include "driver/command_output.h"
 #include "driver/command_send.h"
 #include "driver/manual_text.h"
+#include "driver/mode_start.h"
 
 namespace {
 constexpr std::string_view UsageText =
@@ -96,6 +97,7 @@ int RunCommandLine(int argc, char** argv) {
   }
   const CommandOptions options = ParseCommandLine(argc, argv);
   if (!options.problem.empty()) return UsageError(options.problem);
+  const ModeStart commandLine(FileNaming::Host);
   switch (options.mode) {
     case CommandMode::Help:
       PrintOut(UsageText);

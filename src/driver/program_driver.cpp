@@ -11,6 +11,7 @@
 #include "convert/conversion_run.h"
 #include "convert/kit_writer.h"
 #include "driver/command_output.h"
+#include "driver/mode_start.h"
 #include "driver/screen_frame.h"
 #include "select/file_picker.h"
 #include "select/hex_listing.h"
@@ -78,8 +79,6 @@ struct ConsoleDeviceGuard {
 int RunOnConsole() {
   const ConsoleDeviceGuard guard;
   try {
-    SetFileNaming(FileNaming::Dos);
-    ResetProgramState();
     OpenConsoleDevice();
     RunScreenProgram();
   } catch (const ProgramExit& exit) {
@@ -101,6 +100,7 @@ void ShowCheckNote() {
 }  // namespace
 
 int RunInteractive() {
+  const ModeStart screenRun(FileNaming::Dos);
   const int status = RunOnConsole();
   if (status == 0) ShowCheckNote();
   return status;
