@@ -1,4 +1,5 @@
-// The input waits with poll(), and the wake that a signal handler gives.
+// The input waits with poll() on the descriptor and on the self-pipe that a
+// signal handler writes to.
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
