@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Times hex2kit --check on a 64 MiB HEX file against srec_info on the same
-# file, and the conversion, which runs the checks, against cp; measures the
+# file, and the conversion, which runs the checks, against cp (context); measures the
 # peak memory of both at that size and at an eighth of it. Given a second
 # binary built without the checks (an older hex2kit), it times that one's
 # conversion too, for the share of the time the checks take.
@@ -42,11 +42,11 @@ BEGIN {
   ratio = copy > 0 ? convert / copy : 0
   printf "HEX file          %9.1f MiB\n", hex / 1048576
   printf "hex2kit --check   %9.4f s (best of 5), %.0f MiB/s\n", check, (check > 0 ? hex / 1048576 / check : 0)
-  printf "srec_info         %9.4f s (best of 3); --check is %.1fx faster (goal >= 10)  %s\n", srec, faster,
-         verdict(faster >= 10)
+  printf "srec_info         %9.4f s (best of 3); --check is %.1fx faster (goal >= 20)  %s\n", srec, faster,
+         verdict(faster >= 20)
   printf "cp                %9.4f s (best of 5)\n", copy
-  printf "hex2kit FILE      %9.4f s (best of 5), with its checks; %.2fx cp (goal <= 1.5)  %s\n", convert, ratio,
-         verdict(ratio <= 1.5)
+  printf "hex2kit FILE      %9.4f s (best of 5), with its checks; %.2fx cp (bench/convert_bench.sh holds it to\n", convert, ratio
+  printf "                  the I/O floor of the job)\n"
   if (older > 0)
     printf "without checks    %9.4f s (best of 5), %.2fx cp; the checks add %.0f%%\n", older, older / copy,
            (convert / older - 1) * 100
@@ -54,5 +54,5 @@ BEGIN {
          cps / 1024, verdict(cpk < 8192 && cps < 8192)
   printf "peak RSS FILE     %9.1f MiB, %.1f MiB at an eighth of the size (goal < 8)  %s\n", vpk / 1024,
          vps / 1024, verdict(vpk < 8192 && vps < 8192)
-  exit !(faster >= 10 && ratio <= 1.5 && cpk < 8192 && cps < 8192 && vpk < 8192 && vps < 8192)
+  exit !(faster >= 20 && cpk < 8192 && cps < 8192 && vpk < 8192 && vps < 8192)
 }'

@@ -1,12 +1,17 @@
 #!/usr/bin/env bash
-# Times the command-line conversion of a 64 MiB HEX file against cp of the
-# same file on the same disk, and measures the conversion's peak memory.
-# Usage: bench/convert_bench.sh path/to/hex2kit
+# Times the command-line conversion of a HEX file (64 MiB unless SIZE-MIB
+# says) against the I/O floor of the same job (bench/io_floor.cpp: the same
+# reads and as many bytes written, nothing computed), in alternating pairs,
+# with cp and dd as context; measures the conversion's peak memory.
+# Usage: bench/convert_bench.sh path/to/hex2kit [SIZE-MIB [PAIRS]]
 set -euo pipefail
 
-binary=$(realpath "${1:?usage: convert_bench.sh path/to/hex2kit}")
+binary=$(realpath "${1:?usage: convert_bench.sh path/to/hex2kit [SIZE-MIB [PAIRS]]}")
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-size=$((64 * 1024 * 1024))
+size=$((${2:-64} * 1024 * 1024))
+pairs=${3:-21}
+floor=$(dirname "$binary")/bench/io_floor
+[ -x "$floor" ] || { echo "convert_bench: no $floor (build the benchmarks)" >&2; exit 1; }
 scratch=$(mktemp -d "$(dirname "$binary")/convert-bench.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
 
@@ -26,13 +31,15 @@ copy=$(best_time 5 "$scratch/COPY.HEX" cp "$scratch/BIG.HEX" "$scratch/COPY.HEX"
 # through user space, as the conversion does.
 stream=$(best_time 5 "$scratch/DD.HEX" dd if="$scratch/BIG.HEX" of="$scratch/DD.HEX" bs=64k status=none)
 convert=$(best_time 5 "$scratch/BIG.KIT" "$binary" "$scratch/BIG.HEX")
+kit_bytes=$(stat -c %s "$scratch/BIG.KIT")
+floor_ratio=$(paired_times "$pairs" "$scratch/BIG.KIT" "$binary" "$scratch/BIG.HEX" -- \
+  "$scratch/FLOOR.KIT" "$floor" "$scratch/BIG.HEX" "$scratch/FLOOR.KIT" "$kit_bytes" | ratio_summary)
 big_peak_kib=$(peak_kib "$binary" "$scratch/BIG.HEX")
 # The peak does not grow with the file: an eighth of it needs as much.
 python3 "$here/make_hex.py" "$scratch/SMALL.HEX" $((size / 8))
 small_peak_kib=$(peak_kib "$binary" "$scratch/SMALL.HEX")
 
 hex_bytes=$(stat -c %s "$scratch/BIG.HEX")
-kit_bytes=$(stat -c %s "$scratch/BIG.KIT")
 copy_seconds=$copy
 stream_seconds=$stream
 convert_seconds=$convert
@@ -48,8 +55,9 @@ BEGIN {
   printf "cp           %10.4f s (best of 5)\n", cs
   printf "dd bs=64k    %10.4f s (best of 5); hex2kit takes %.2fx this\n", ss, (ss > 0 ? vs / ss : 0)
   printf "hex2kit      %10.4f s (best of 5), %.0f MiB/s\n", vs, (vs > 0 ? hex / 1048576 / vs : 0)
-  printf "time ratio   %10.2f    (goal <= 3)      %s\n", ratio, verdict(cs > 0 && ratio <= 3)
+  printf "ratio to cp  %10.2f    (context: cp may copy inside the kernel)\n", ratio
   printf "peak RSS     %10.1f MiB (goal < 8 MiB)  %s; %.1f MiB for a file of an eighth the size\n", rss / 1024,
          verdict(rss < 8192), small / 1024
   exit !(growth > 1.15 && growth < 1.30)
 }'
+echo "hex2kit / I/O floor, in alternating pairs: $floor_ratio (goal <= 1.5)"

@@ -6,17 +6,17 @@
 #include "console/console.h"
 #include "console/stop/errors.h"
 #include "file_test_directory.h"
-#include "send/line_settings.h"
-#include "send/port_messages.h"
 #include "send/screen_send.h"
 #include "send/send_progress.h"
+#include "serial/line_settings.h"
+#include "serial/port_messages.h"
 #include "state/program_state.h"
 #include "test_console.h"
 
 namespace {
 
-LineTexts Texts(std::string_view baud, std::string_view frame = "8N1", std::string_view flow = "none",
-                std::string_view charDelay = "0", std::string_view lineDelay = "0") {
+LineOptions Texts(std::string_view baud, std::string_view frame = "8N1", std::string_view flow = "none",
+                  std::string_view charDelay = "0", std::string_view lineDelay = "0") {
   return {baud, frame, flow, charDelay, lineDelay};
 }
 
@@ -38,7 +38,7 @@ TEST(LineChoice, SoundSettingsAreRead) {
 }
 
 TEST(LineChoice, EveryUnsoundTextIsAUsageProblem) {
-  const std::vector<LineTexts> cases = {
+  const std::vector<LineOptions> cases = {
       Texts(""),
       Texts("96OO"),
       Texts("-9600"),
@@ -53,7 +53,7 @@ TEST(LineChoice, EveryUnsoundTextIsAUsageProblem) {
       Texts("9600", "8N1", "none", "0", "60001"),
       Texts("9600", "8N1", "none", "0.5"),
   };
-  for (const LineTexts& texts : cases)
+  for (const LineOptions& texts : cases)
     EXPECT_NE(ReadLineChoice(texts).problem, "") << texts.baud << " " << texts.frame << " " << texts.flow;
 }
 

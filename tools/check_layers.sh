@@ -10,9 +10,10 @@ declare -A allowed=(
   [console]="console"
   [convert]="convert check console state"
   [select]="select console state"
-  [send]="send console state"
+  [serial]="serial console"
+  [send]="send serial console state"
   [check]="check console state"
-  [driver]="driver select convert send check console state"
+  [driver]="driver select convert send serial check console state"
 )
 
 status=0

@@ -6,16 +6,9 @@
 #include <string_view>
 #include <vector>
 
-enum class CommandMode : std::uint8_t { Convert, Check, Send, Help, Version };
+#include "serial/line_settings.h"
 
-// The serial line as given; the send step checks the values.
-struct LineOptions {
-  std::string_view baud = "9600";
-  std::string_view frame = "8N1";
-  std::string_view flow = "none";
-  std::string_view charDelay = "0";
-  std::string_view lineDelay = "0";
-};
+enum class CommandMode : std::uint8_t { Convert, Check, Send, Help, Version };
 
 struct CommandOptions {
   CommandMode mode = CommandMode::Convert;
@@ -23,8 +16,8 @@ struct CommandOptions {
   std::string_view output;  // -o KIT: the KIT file of a single FILE; "-" is standard output
   bool strict = false;      // --strict: a defect found by the checks fails the file
   std::string_view port;    // --send PORT
-  LineOptions line;
-  std::string problem;  // a usage error; empty when the command line is sound
+  LineOptions line;         // as given; the send checks the values
+  std::string problem;      // a usage error; empty when the command line is sound
 };
 
 // argv as main gets it.

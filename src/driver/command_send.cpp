@@ -11,17 +11,14 @@
 #include "driver/command_output.h"
 #include "driver/program_driver.h"
 #include "send/kit_sender.h"
-#include "send/line_settings.h"
-#include "send/port_messages.h"
 #include "send/screen_send.h"
+#include "send/send_messages.h"
 #include "send/send_progress.h"
+#include "serial/line_settings.h"
 
 namespace {
 
-LineChoice ChoiceOf(const CommandOptions& options) {
-  const LineOptions& line = options.line;
-  return ReadLineChoice({line.baud, line.frame, line.flow, line.charDelay, line.lineDelay});
-}
+LineChoice ChoiceOf(const CommandOptions& options) { return ReadLineChoice(options.line); }
 
 // A FILE whose extension is .KIT, in any case, is sent as it is.
 bool IsKitFile(std::string_view file) {

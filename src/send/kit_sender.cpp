@@ -13,8 +13,8 @@
 
 #include "console/device.h"
 #include "console/stop/break_signal.h"
+#include "console/stop/stop_signals.h"
 #include "send/send_progress.h"
-#include "send/send_signals.h"
 
 namespace {
 
@@ -114,7 +114,7 @@ bool BreakKeyTyped(Sending& sending) {
   return false;
 }
 
-bool StopAsked(Sending& sending) { return SendStopRequested() || BreakKeyTyped(sending); }
+bool StopAsked(Sending& sending) { return StopRequested() || BreakKeyTyped(sending); }
 
 void TakeBytes(Sending& sending, std::string_view taken) {
   sending.sent += taken.size();
@@ -207,12 +207,12 @@ Step SendAll(Sending& sending) {
 // Holds the stop signals and the port for the length of one send; gives
 // both back on every way out.
 struct SendSession {
-  SendSession() { CatchSendSignals(); }
+  SendSession() { CatchStopSignals(); }
   SendSession(const SendSession&) = delete;
   SendSession& operator=(const SendSession&) = delete;
   ~SendSession() {
     CloseSerialPort();
-    ReleaseSendSignals();
+    ReleaseStopSignals();
   }
 };
 
@@ -240,7 +240,7 @@ SendResult Send(Sending& sending) {
     result.sentBytes -= std::min<std::uint64_t>(PortQueuedBytes(), sending.sent);
     DropPortOutput();
     result.end = SendEnd::Interrupted;
-    result.signal = CaughtSendSignal();
+    result.signal = CaughtStopSignal();
   } else if (step == Step::Lost) {
     result.end = SendEnd::PortFailed;
     result.port = sending.outcome;

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "send/line_settings.h"
-#include "send/serial_port.h"
+#include "serial/line_settings.h"
+#include "serial/serial_port.h"
 
 // Where the progress shows: nowhere, as one line on standard error, or on
 // row 13 of the screen (where Ctrl-C is a key, looked at as it goes).

@@ -6,7 +6,7 @@
 #include "console/files/dos_names.h"
 #include "console/system.h"
 #include "send/kit_sender.h"
-#include "send/port_messages.h"
+#include "serial/port_messages.h"
 #include "state/program_state.h"
 
 namespace {

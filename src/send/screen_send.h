@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "send/line_settings.h"
+#include "serial/line_settings.h"
 
 // Asks for the send before the screen run starts.
 void AskScreenSend(const std::string& port, const LineSettings& line, const Pacing& pacing);

@@ -6,14 +6,13 @@
 #include <timeapi.h>
 
 #include <algorithm>
-#include <array>
 #include <chrono>
 #include <string>
 #include <utility>
 
 #include "console/files/host_text_windows.h"
-#include "send/send_signals.h"
-#include "send/serial_port.h"
+#include "console/stop/stop_signals.h"
+#include "serial/serial_port.h"
 
 namespace {
 
@@ -22,6 +21,8 @@ namespace {
 constexpr DWORD WriteWaitMillis = 20;
 // The longest sleep between two looks for a stop.
 constexpr int StopLookMillis = 5;
+// The longest a read waits for a first byte before it looks for a stop.
+constexpr DWORD ReadWaitMillis = 5;
 constexpr char Xon = 0x11;
 constexpr char Xoff = 0x13;
 
@@ -34,6 +35,7 @@ struct OpenPort {
 };
 
 OpenPort Port;
+std::uint64_t Openings = 0;
 
 PortOutcome Failure(PortProblem problem, std::string detail = {}) { return {problem, std::move(detail)}; }
 
@@ -116,11 +118,14 @@ DCB RawLine(const DCB& found, const LineSettings& line) {
   return raw;
 }
 
-// Reads never wait (what the kit sends is thrown away); a write waits at
-// most WriteWaitMillis, then hands back the count that went out.
-COMMTIMEOUTS SendTimeouts() {
+// A read hands back at once what has come, or waits up to ReadWaitMillis
+// for a first byte (the two MAXDWORDs ask for that); a write waits at most
+// WriteWaitMillis, then hands back the count that went out.
+COMMTIMEOUTS PortTimeouts() {
   COMMTIMEOUTS timeouts{};
   timeouts.ReadIntervalTimeout = MAXDWORD;
+  timeouts.ReadTotalTimeoutMultiplier = MAXDWORD;
+  timeouts.ReadTotalTimeoutConstant = ReadWaitMillis;
   timeouts.WriteTotalTimeoutConstant = WriteWaitMillis;
   return timeouts;
 }
@@ -157,7 +162,7 @@ PortOutcome SetLine(const LineSettings& line) {
     if (error != ERROR_INVALID_PARAMETER) return Failure(PortProblem::Unavailable, HostWords(error));
     return RefusedPart(line);
   }
-  COMMTIMEOUTS timeouts = SendTimeouts();
+  COMMTIMEOUTS timeouts = PortTimeouts();
   if (SetCommTimeouts(Port.handle, &timeouts) == 0)
     return Failure(PortProblem::Unavailable, HostWords(GetLastError()));
   PurgeComm(Port.handle, PURGE_RXCLEAR);  // whatever the kit sent before now
@@ -177,14 +182,6 @@ PortOutcome PreparePort(const std::string& name, const LineSettings& line) {
   return SetLine(line);
 }
 
-void DiscardInput() {
-  std::array<char, 4096> bytes{};
-  DWORD count = 0;
-  while (ReadFile(Port.handle, bytes.data(), static_cast<DWORD>(bytes.size()), &count, nullptr) != 0 &&
-         count > 0) {
-  }
-}
-
 // What the port reports of itself; false when it no longer answers.
 bool PortStatus(COMSTAT& status, PortOutcome& outcome) {
   DWORD errors = 0;
@@ -193,10 +190,17 @@ bool PortStatus(COMSTAT& status, PortOutcome& outcome) {
   return false;
 }
 
+using Clock = std::chrono::steady_clock;
+
+long long MillisUntil(Clock::time_point end) {
+  return std::chrono::ceil<std::chrono::milliseconds>(end - Clock::now()).count();
+}
+
 }  // namespace
 
 PortOutcome OpenSerialPort(const std::string& name, const LineSettings& line) {
   CloseSerialPort();
+  ++Openings;
   PortOutcome outcome = PreparePort(name, line);
   if (outcome.problem != PortProblem::None) CloseSerialPort();
   return outcome;
@@ -216,6 +220,8 @@ void CloseSerialPort() {
   Port = {};
 }
 
+std::uint64_t PortOpening() { return Openings; }
+
 std::ptrdiff_t WriteToPort(const char* bytes, std::size_t count, PortOutcome& outcome) {
   DWORD written = 0;
   const DWORD asked = static_cast<DWORD>(std::min<std::size_t>(count, MAXDWORD));
@@ -230,17 +236,36 @@ std::ptrdiff_t WriteToPort(const char* bytes, std::size_t count, PortOutcome& ou
 // A write has already waited for room; a pause sleeps in short steps, each
 // followed by a look for a stop.
 PortWait AwaitPort(PortEvent event, int millis, PortOutcome& outcome) {
-  using Clock = std::chrono::steady_clock;
   const Clock::time_point end = Clock::now() + std::chrono::milliseconds(millis > 0 ? millis : 0);
   for (;;) {
-    if (SendStopRequested()) return PortWait::Stopped;
-    DiscardInput();
+    if (StopRequested()) return PortWait::Stopped;
     COMSTAT status{};
     if (!PortStatus(status, outcome)) return PortWait::LineLost;
     if (event == PortEvent::Room) return PortWait::Ready;
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - Clock::now()).count();
+    const long long left = MillisUntil(end);
     if (left <= 0) return PortWait::Ready;
     Sleep(static_cast<DWORD>(std::min<long long>(left, StopLookMillis)));
+  }
+}
+
+// Each read waits a few milliseconds at most for a first byte, then the
+// stop is looked at again; a read that must not wait is not made while
+// nothing has come.
+PortReadResult ReadFromPort(char* buffer, std::size_t capacity, int millis, PortOutcome& outcome) {
+  const Clock::time_point end = Clock::now() + std::chrono::milliseconds(millis > 0 ? millis : 0);
+  const DWORD asked = static_cast<DWORD>(std::min<std::size_t>(capacity, MAXDWORD));
+  for (;;) {
+    if (StopRequested()) return {PortRead::Stopped, 0};
+    COMSTAT status{};
+    if (!PortStatus(status, outcome)) return {PortRead::LineLost, 0};
+    if (status.cbInQue == 0 && millis == 0) return {PortRead::TimedOut, 0};
+    DWORD count = 0;
+    if (ReadFile(Port.handle, buffer, asked, &count, nullptr) == 0) {
+      outcome = Failure(PortProblem::LineLost, HostWords(GetLastError()));
+      return {PortRead::LineLost, 0};
+    }
+    if (count > 0) return {PortRead::Bytes, count};
+    if (millis >= 0 && MillisUntil(end) <= 0) return {PortRead::TimedOut, 0};
   }
 }
 
@@ -258,3 +283,5 @@ bool FinishPortOutput(PortOutcome& outcome) {
 }
 
 void DropPortOutput() { PurgeComm(Port.handle, PURGE_TXABORT | PURGE_TXCLEAR); }
+
+void DropPortInput() { PurgeComm(Port.handle, PURGE_RXCLEAR); }

@@ -1,4 +1,4 @@
-// The stop requests of a send on Windows: Ctrl-C and Ctrl-Break (as
+// The stop requests on Windows: Ctrl-C and Ctrl-Break (as
 // SIGINT), the console closed, the user logging off or the system shutting
 // down (as SIGTERM). They come through the console's control handler, on a
 // thread of its own.
@@ -8,7 +8,7 @@
 #include <csignal>
 
 #include "console/stop/break_signal.h"
-#include "send/send_signals.h"
+#include "console/stop/stop_signals.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ namespace {
 constexpr DWORD PortBackWaitMillis = 4000;
 
 std::atomic<int> Caught = 0;
-HANDLE PortBack = nullptr;  // set once the send has given everything back
+HANDLE PortBack = nullptr;  // set once the port has been given back
 bool Catching = false;
 
 int SignalOf(DWORD event) {
@@ -46,7 +46,7 @@ BOOL WINAPI OnControlEvent(DWORD event) {
 
 }  // namespace
 
-void CatchSendSignals() {
+void CatchStopSignals() {
   if (Catching) return;
   Caught = 0;
   if (PortBack == nullptr) PortBack = CreateEventW(nullptr, TRUE, FALSE, nullptr);
@@ -55,13 +55,13 @@ void CatchSendSignals() {
   Catching = true;
 }
 
-void ReleaseSendSignals() {
+void ReleaseStopSignals() {
   if (!Catching) return;
   SetConsoleCtrlHandler(OnControlEvent, FALSE);
   SetEvent(PortBack);
   Catching = false;
 }
 
-bool SendStopRequested() { return Caught != 0 || BreakRequested(); }
+bool StopRequested() { return Caught != 0 || BreakRequested(); }
 
-int CaughtSendSignal() { return Caught; }
+int CaughtStopSignal() { return Caught; }

@@ -9,7 +9,6 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <array>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -17,8 +16,9 @@
 #include <string>
 #include <utility>
 
-#include "send/send_signals.h"
-#include "send/serial_port.h"
+#include "console/stop/stop_signal_set_posix.h"
+#include "console/stop/stop_signals.h"
+#include "serial/serial_port.h"
 
 namespace {
 
@@ -31,6 +31,7 @@ struct OpenPort {
 };
 
 OpenPort Port;
+std::uint64_t Openings = 0;
 
 PortOutcome Failure(PortProblem problem, std::string detail = {}) { return {problem, std::move(detail)}; }
 
@@ -166,12 +167,6 @@ PortOutcome PreparePort(const std::string& name, const LineSettings& line) {
   return SetLine(line);
 }
 
-void DiscardInput() {
-  std::array<char, 4096> bytes{};
-  while (read(Port.descriptor, bytes.data(), bytes.size()) > 0) {
-  }
-}
-
 timespec TimeSpecOf(int millis) {
   return {static_cast<time_t>(millis / 1000), static_cast<long>(millis % 1000) * 1000000L};
 }
@@ -182,37 +177,58 @@ long MillisSince(const timespec& start) {
   return (now.tv_sec - start.tv_sec) * 1000L + (now.tv_nsec - start.tv_nsec) / 1000000L;
 }
 
-// The signal mask in force with the stop signals (held back by
-// CatchSendSignals) let in.
-sigset_t MaskLettingStopsIn() {
-  sigset_t mask;
-  pthread_sigmask(SIG_BLOCK, nullptr, &mask);
-  for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigdelset(&mask, signal);
-  return mask;
+timespec Now() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return now;
 }
 
-// One wait with the stop signals let in for exactly its length, so that
-// one that comes just before it still ends it at once.
-PortWait WaitOnce(PortEvent event, int millis, PortOutcome& outcome) {
-  struct pollfd watched = {Port.descriptor,
-                           static_cast<short>(POLLIN | (event == PortEvent::Room ? POLLOUT : 0)), 0};
-  const timespec timeout = TimeSpecOf(millis);
-  const sigset_t mask = MaskLettingStopsIn();
-  const int ready = ppoll(&watched, 1, &timeout, &mask);
-  if (ready < 0) return errno == EINTR ? PortWait::Stopped : PortWait::TimedOut;
-  if (ready == 0) return PortWait::TimedOut;
-  if ((watched.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
-    outcome = Failure(PortProblem::LineLost, "the port hung up");
-    return PortWait::LineLost;
-  }
-  if ((watched.revents & POLLIN) != 0) DiscardInput();
-  return (watched.revents & POLLOUT) != 0 ? PortWait::Ready : PortWait::TimedOut;
+// What is left of `millis` since `start`; -1 (no limit) stays -1.
+int MillisLeft(int millis, const timespec& start) {
+  if (millis < 0) return -1;
+  const long left = millis - MillisSince(start);
+  return left > 0 ? static_cast<int>(left) : 0;
 }
+
+enum class Woken : std::uint8_t { Ready, TimedOut, Interrupted, HungUp };
+
+Woken WokenBy(const struct pollfd& watched) {
+  const bool input = (watched.events & POLLIN) != 0 && (watched.revents & POLLIN) != 0;
+  // Bytes that came before the hang-up are still read.
+  if (!input && (watched.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) return Woken::HungUp;
+  return (watched.revents & watched.events) != 0 ? Woken::Ready : Woken::TimedOut;
+}
+
+// One wait for `events` (none: for time alone), `millis` at most (-1: no
+// limit). The stop signals are held back from a look at the flags to the
+// wait, and let in for exactly its length, so that one that comes just
+// before it still ends it at once.
+Woken WaitOnce(short events, int millis) {
+  const sigset_t stops = StopSignalSet();
+  sigset_t found;
+  pthread_sigmask(SIG_BLOCK, &stops, &found);
+  sigset_t during = found;
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigdelset(&during, signal);
+  Woken woken = Woken::Interrupted;
+  if (!StopRequested()) {
+    struct pollfd watched = {Port.descriptor, events, 0};
+    const timespec timeout = TimeSpecOf(millis);
+    const int ready = ppoll(&watched, 1, millis < 0 ? nullptr : &timeout, &during);
+    if (ready > 0) woken = WokenBy(watched);
+    if (ready == 0) woken = Woken::TimedOut;
+    if (ready < 0 && errno != EINTR) woken = Woken::TimedOut;
+  }
+  pthread_sigmask(SIG_SETMASK, &found, nullptr);
+  return woken;
+}
+
+PortOutcome HungUp() { return Failure(PortProblem::LineLost, "the port hung up"); }
 
 }  // namespace
 
 PortOutcome OpenSerialPort(const std::string& name, const LineSettings& line) {
   CloseSerialPort();
+  ++Openings;
   PortOutcome outcome = PreparePort(name, line);
   if (outcome.problem != PortProblem::None) CloseSerialPort();
   return outcome;
@@ -229,6 +245,8 @@ void CloseSerialPort() {
   Port = {};
 }
 
+std::uint64_t PortOpening() { return Openings; }
+
 std::ptrdiff_t WriteToPort(const char* bytes, std::size_t count, PortOutcome& outcome) {
   const ssize_t written = write(Port.descriptor, bytes, count);
   if (written >= 0) return written;
@@ -238,15 +256,42 @@ std::ptrdiff_t WriteToPort(const char* bytes, std::size_t count, PortOutcome& ou
 }
 
 PortWait AwaitPort(PortEvent event, int millis, PortOutcome& outcome) {
-  timespec start{};
-  clock_gettime(CLOCK_MONOTONIC, &start);
-  for (long left = millis; left >= 0; left = millis - MillisSince(start)) {
-    if (SendStopRequested()) return PortWait::Stopped;
-    const PortWait wait = WaitOnce(event, static_cast<int>(left), outcome);
-    if (wait != PortWait::TimedOut) return wait;
-    if (left == 0) break;
+  const timespec start = Now();
+  const short events = event == PortEvent::Room ? POLLOUT : 0;
+  for (int left = millis;; left = MillisLeft(millis, start)) {
+    if (StopRequested()) return PortWait::Stopped;
+    const Woken woken = WaitOnce(events, left);
+    if (woken == Woken::HungUp) {
+      outcome = HungUp();
+      return PortWait::LineLost;
+    }
+    if (woken == Woken::Ready) return PortWait::Ready;
+    if (woken == Woken::TimedOut && left == 0) break;
   }
   return event == PortEvent::Time ? PortWait::Ready : PortWait::TimedOut;
+}
+
+PortReadResult ReadFromPort(char* buffer, std::size_t capacity, int millis, PortOutcome& outcome) {
+  const timespec start = Now();
+  Woken woken = Woken::TimedOut;
+  for (int left = millis;; left = MillisLeft(millis, start)) {
+    if (StopRequested()) return {PortRead::Stopped, 0};
+    // Raw with no minimum and no time: a read takes what is there, or 0.
+    const ssize_t got = read(Port.descriptor, buffer, capacity);
+    if (got > 0) return {PortRead::Bytes, static_cast<std::size_t>(got)};
+    // Nothing to read where the wait said there was: a port hung up.
+    if (got == 0 && woken == Woken::Ready) woken = Woken::HungUp;
+    if (got < 0 && errno != EAGAIN && errno != EINTR) {
+      outcome = errno == EIO ? HungUp() : Failure(PortProblem::LineLost, HostWords(errno));
+      return {PortRead::LineLost, 0};
+    }
+    if (woken != Woken::HungUp && left == 0) return {PortRead::TimedOut, 0};
+    if (woken != Woken::HungUp) woken = WaitOnce(POLLIN, left);
+    if (woken == Woken::HungUp) {
+      outcome = HungUp();
+      return {PortRead::LineLost, 0};
+    }
+  }
 }
 
 std::size_t PortQueuedBytes() {
@@ -262,3 +307,5 @@ bool FinishPortOutput(PortOutcome& outcome) {
 }
 
 void DropPortOutput() { tcflush(Port.descriptor, TCOFLUSH); }
+
+void DropPortInput() { tcflush(Port.descriptor, TCIFLUSH); }

@@ -1,5 +1,5 @@
-// The serial line a kit is sent on, and the pacing for kits that cannot
-// keep up, read from the command line's texts.
+// The serial line to a kit, and the pacing for kits that cannot keep up,
+// read from the texts the command line gives for them.
 #pragma once
 
 #include <cstdint>
@@ -22,12 +22,14 @@ struct Pacing {
   int lineDelay = 0;
 };
 
-struct LineTexts {
-  std::string_view baud;
-  std::string_view frame;
-  std::string_view flow;
-  std::string_view charDelay;
-  std::string_view lineDelay;
+// The five line options as the command line gives them, with their
+// defaults; ReadLineChoice checks them.
+struct LineOptions {
+  std::string_view baud = "9600";
+  std::string_view frame = "8N1";
+  std::string_view flow = "none";
+  std::string_view charDelay = "0";
+  std::string_view lineDelay = "0";
 };
 
 // What the texts ask for. `problem` names a text that is not a setting at
@@ -40,7 +42,7 @@ struct LineChoice {
   std::string rateProblem;
 };
 
-LineChoice ReadLineChoice(const LineTexts& texts);
+LineChoice ReadLineChoice(const LineOptions& texts);
 
 // The standard rates, 300 to 115200, as one text for messages.
 std::string_view StandardRatesText();

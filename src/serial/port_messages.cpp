@@ -1,13 +1,9 @@
-// The words for each way a send can fail.
-#include "send/port_messages.h"
+// The words for each way a port can fail.
+#include "serial/port_messages.h"
 
 #include "console/stop/errors.h"
 
 namespace {
-
-std::string Counted(const SendResult& result) {
-  return std::to_string(result.sentBytes) + " of " + std::to_string(result.totalBytes) + " bytes";
-}
 
 std::string PermissionText(const std::string& group) {
   if (group.empty()) return "permission denied";
@@ -15,8 +11,9 @@ std::string PermissionText(const std::string& group) {
          " (sudo usermod -aG " + group + " $USER, then log in again)";
 }
 
-std::string PortProblemText(const SendResult& result, const LineSettings& line) {
-  const PortOutcome& port = result.port;
+}  // namespace
+
+std::string PortProblemText(const PortOutcome& port, const LineSettings& line) {
   switch (port.problem) {
     case PortProblem::NoSuchPort:
       return "no such port";
@@ -33,27 +30,11 @@ std::string PortProblemText(const SendResult& result, const LineSettings& line) 
     case PortProblem::Unavailable:
       return "cannot be opened: " + port.detail;
     case PortProblem::LineLost:
-      return "the line was lost after " + Counted(result) + " (" + port.detail + ")";
+      return "the line was lost (" + port.detail + ")";
     case PortProblem::None:
       break;
   }
   return "failed";
-}
-
-}  // namespace
-
-std::string SendFailureText(const SendResult& result, const LineSettings& line) {
-  switch (result.end) {
-    case SendEnd::Interrupted:
-      return "interrupted after " + Counted(result);
-    case SendEnd::KitUnreadable:
-      return "cannot read the KIT file: " + result.kitProblem;
-    case SendEnd::PortFailed:
-      return PortProblemText(result, line);
-    case SendEnd::Sent:
-      break;
-  }
-  return {};
 }
 
 int PortErrorNumber(PortProblem problem) {

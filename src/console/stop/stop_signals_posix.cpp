@@ -1,4 +1,4 @@
-// The stop signals of a send on a POSIX host.
+// The stop signals on a POSIX host.
 #include <pthread.h>
 
 #include <array>
@@ -6,7 +6,8 @@
 #include <ctime>
 
 #include "console/stop/break_signal.h"
-#include "send/send_signals.h"
+#include "console/stop/stop_signal_set_posix.h"
+#include "console/stop/stop_signals.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ volatile std::sig_atomic_t Caught = 0;
 std::array<struct sigaction, StopSignals.size()> Previous{};
 sigset_t PreviousMask;
 bool Catching = false;
-// A look at the pending signals costs a system call; the send loop asks
+// A look at the pending signals costs a system call; a loop over the port asks
 // far more often than a person can tell apart.
 constexpr long PendingLookNanos = 1000000;
 timespec LastPendingLook{};
@@ -36,6 +37,8 @@ void OnStopSignal(int signal) {
   RequestBreak();
 }
 
+}  // namespace
+
 sigset_t StopSignalSet() {
   sigset_t set;
   sigemptyset(&set);
@@ -43,9 +46,7 @@ sigset_t StopSignalSet() {
   return set;
 }
 
-}  // namespace
-
-void CatchSendSignals() {
+void CatchStopSignals() {
   if (Catching) return;
   Caught = 0;
   const sigset_t stops = StopSignalSet();
@@ -60,7 +61,7 @@ void CatchSendSignals() {
   Catching = true;
 }
 
-void ReleaseSendSignals() {
+void ReleaseStopSignals() {
   if (!Catching) return;
   for (std::size_t index = 0; index < StopSignals.size(); ++index)
     sigaction(StopSignals[index], &Previous[index], nullptr);
@@ -69,9 +70,9 @@ void ReleaseSendSignals() {
 }
 
 // A stop signal that came while held back is taken here (looked for once a
-// millisecond at most), so that it stops the send rather than reaching the
+// millisecond at most), so that it stops the wait rather than reaching the
 // old action once it is given back.
-bool SendStopRequested() {
+bool StopRequested() {
   if (Caught == 0 && Catching && PendingLookDue()) {
     sigset_t pending;
     sigpending(&pending);
@@ -87,4 +88,4 @@ bool SendStopRequested() {
   return Caught != 0 || BreakRequested();
 }
 
-int CaughtSendSignal() { return Caught; }
+int CaughtStopSignal() { return Caught; }

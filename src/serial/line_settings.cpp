@@ -1,5 +1,5 @@
 // Reading the line settings and the pacing from their texts.
-#include "send/line_settings.h"
+#include "serial/line_settings.h"
 
 #include <array>
 #include <charconv>
@@ -53,7 +53,7 @@ void Complain(LineChoice& choice, std::string problem) {
 
 }  // namespace
 
-LineChoice ReadLineChoice(const LineTexts& texts) {
+LineChoice ReadLineChoice(const LineOptions& texts) {
   LineChoice choice;
   if (!ReadNumber(texts.baud, choice.line.baud) || choice.line.baud <= 0)
     Complain(choice, "--baud needs a rate such as 9600, not " + std::string(texts.baud));
