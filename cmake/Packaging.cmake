@@ -23,10 +23,12 @@ set(HEX2KIT_PACKAGE_MAINTAINER "hex2kit developers"
 set(CPACK_PACKAGE_NAME hex2kit)
 set(CPACK_PACKAGE_VENDOR "hex2kit developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
-set(CPACK_PACKAGE_DESCRIPTION
-    "hex2kit turns an Intel HEX object file into a KIT file, the plain text\n"
-    "a microprocessor trainer kit takes in: on a full-screen display of\n"
-    "80 by 25 in the terminal, or from the command line for scripts.")
+# One string: set() with several would join them into a list, with a ";"
+# where each line ends.
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+       "hex2kit turns an Intel HEX object file into a KIT file, the plain text\n"
+       "a microprocessor trainer kit takes in: on a full screen in a terminal of\n"
+       "at least 80x24, or from the command line for scripts.")
 set(CPACK_GENERATOR DEB)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

@@ -249,18 +249,11 @@ const Usage Usages[] = {
     {{"--help"}, 0, "Usage: hex2kit", ""},
     {{"-h"}, 0, "Usage: hex2kit", ""},
     {{"-h", "A.HEX"}, 0, "Usage: hex2kit", ""},
-    {{"-o", "K.KIT", "A.HEX", "B.HEX"}, 2, "", "-o names the KIT file of a single FILE"},
-    {{"-o"}, 2, "", "-o needs a value"},
-    {{"-o", "", "A.HEX"}, 2, "", "-o needs a value"},
-    {{"-o", "K.KIT"}, 2, "", "no FILE"},
+    {{"--baud", "4800", "--help"}, 0, "Usage: hex2kit", ""},
     {{"--version"}, 0, "hex2kit " HEX2KIT_VERSION "\n", ""},
-    {{"--bogus"}, 2, "", "unknown option --bogus"},
-    {{"-x", "A.HEX"}, 2, "", "unknown option -x"},
-    {{"--"}, 2, "", "no FILE"},
-    {{"-", "A.HEX"}, 2, "", "Usage: hex2kit"},
 };
 
-TEST_F(CommandLine, UsageErrorsAndInformation) {
+TEST_F(CommandLine, HelpAndVersion) {
   SetConsoleRedirected(true);  // as a script runs it: no screen to fall back on
   for (const Usage& usage : Usages) {
     const CommandOutcome outcome = RunHex2kit(usage.arguments);
@@ -276,6 +269,76 @@ TEST_F(CommandLine, UsageErrorsAndInformation) {
     EXPECT_NE(outcome.err.find(usage.errPart), std::string::npos) << what << ": " << outcome.err;
   }
   SetConsoleRedirected(false);
+}
+
+// The usage as --help prints it, before any manual text, fits the smallest
+// terminal the screen runs on.
+TEST_F(CommandLine, HelpFitsSeventyNineColumns) {
+  const std::string out = RunHex2kit({"--help"}).out;
+  const std::string usage = out.substr(0, out.find("\n\n"));
+  std::size_t start = 0;
+  for (std::size_t end; (end = usage.find('\n', start)) != std::string::npos; start = end + 1)
+    EXPECT_LE(end - start, 79U) << usage.substr(start, end - start);
+}
+
+struct UsageProblem {
+  std::vector<std::string> arguments;
+  const char* problem;  // what follows "hex2kit: "
+};
+
+// Each is refused with status 2 before any work, in two lines: the problem,
+// and where to read more.
+const UsageProblem UsageProblems[] = {
+    {{"-o", "K.KIT", "A.HEX", "B.HEX"}, "-o names the KIT file of a single FILE"},
+    {{"-o"}, "-o needs a value"},
+    {{"-o", "", "A.HEX"}, "-o needs a value"},
+    {{"-o", "K.KIT"}, "no FILE given"},
+    {{"--bogus"}, "unknown option --bogus"},
+    {{"-x", "A.HEX"}, "unknown option -x"},
+    {{"--"}, "no FILE given"},
+    {{"-", "A.HEX"}, "- reads standard input and stands alone"},
+    {{"--check"}, "--check needs a FILE"},
+    // Options that would do nothing where they stand.
+    {{"--baud", "4800", "A.HEX"}, "--baud does nothing without --send"},
+    {{"A.HEX", "--frame", "7E1"}, "--frame does nothing without --send"},
+    {{"--flow", "xon", "-o", "-", "A.HEX"}, "--flow does nothing without --send"},
+    {{"--char-delay", "2", "A.HEX"}, "--char-delay does nothing without --send"},
+    {{"--line-delay", "20", "-"}, "--line-delay does nothing without --send"},
+    {{"--check", "--baud", "4800", "A.HEX"}, "--baud does nothing with --check"},
+    {{"--check", "-o", "K.KIT", "A.HEX"}, "-o does nothing with --check"},
+    {{"-c", "--strict", "A.HEX"}, "--strict does nothing with -c"},
+    // Two modes name each other.
+    {{"--send", "P", "--check", "A.HEX"}, "--check cannot be combined with --send"},
+    {{"-c", "--send", "P", "A.HEX"}, "--send cannot be combined with -c"},
+    // The line's texts, read before anything is converted.
+    {{"--send", "P", "--flow", "xoff", "A.HEX"}, "--flow needs none, xon or rts, not xoff"},
+    {{"--send", "P", "--baud", "fast", "A.HEX"}, "--baud needs a rate such as 9600, not fast"},
+};
+
+TEST_F(CommandLine, UsageErrorsNameTheProblemAndTheHelp) {
+  SetConsoleRedirected(true);
+  for (const UsageProblem& usage : UsageProblems) {
+    const CommandOutcome outcome = RunHex2kit(usage.arguments);
+    const std::string what =
+        usage.arguments[0] + (usage.arguments.size() > 1 ? " " + usage.arguments[1] : "");
+    EXPECT_EQ(outcome.status, 2) << what;
+    EXPECT_EQ(outcome.out, "") << what;
+    EXPECT_EQ(outcome.err, "hex2kit: " + std::string(usage.problem) + "\nTry 'hex2kit --help'.\n") << what;
+  }
+  SetConsoleRedirected(false);
+}
+
+// A rate no port takes is refused before the conversion: no KIT file.
+TEST_F(CommandLine, RateRefusedBeforeAnyWork) {
+  WriteTestFile(Path("PROG.HEX"), WorkedExampleHex());
+  const CommandOutcome outcome = RunHex2kit({"--send", Path("nowhere"), "--baud", "12345", Path("PROG.HEX")});
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.out, "");
+  EXPECT_EQ(outcome.err,
+            "hex2kit: " + Path("nowhere") +
+                ": unsupported rate 12345; the rates are 300, 600, 1200, 1800, 2400, 4800, 9600, "
+                "19200, 38400, 57600 and 115200\n");
+  EXPECT_FALSE(std::filesystem::exists(Path("PROG.KIT")));
 }
 
 // hex2kit - with standard input and output on files.

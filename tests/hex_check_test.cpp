@@ -162,13 +162,15 @@ TEST_F(HexCheck, TheExampleOfTheHelpTheReadmeAndTheManPageIsWhatTheCheckPrints) 
   std::string shown;
   for (std::string line; std::getline(after, line) && line.starts_with("  PROG.HEX");)
     shown += line.substr(2) + "\n";
-  EXPECT_EQ(shown, outcome.err + outcome.out);
+  // The help, within 79 columns, shows the findings; its summary line is
+  // too wide for it.
+  EXPECT_EQ(shown, outcome.err);
 
   const auto source = std::filesystem::path(__FILE__).parent_path().parent_path();
   std::string manual = ReadTestFileIfAny(source / "man" / "hex2kit.1").value_or("");
   for (std::size_t at; (at = manual.find("\\-")) != std::string::npos;) manual.erase(at, 1);
   const std::string readme = ReadTestFileIfAny(source / "README.md").value_or("");
-  std::istringstream lines(shown);
+  std::istringstream lines(outcome.err + outcome.out);
   for (std::string line; std::getline(lines, line);) {
     EXPECT_NE(readme.find(line + "\n"), std::string::npos) << "README.md lacks " << line;
     EXPECT_NE(manual.find(line + "\n"), std::string::npos) << "the man page lacks " << line;

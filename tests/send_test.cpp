@@ -37,6 +37,21 @@ TEST(LineChoice, SoundSettingsAreRead) {
   EXPECT_EQ(ReadLineChoice(Texts("300", "8O1", "rts")).line.flow, FlowControl::RtsCts);
 }
 
+TEST(LineChoice, FlowControlInAnyCase) {
+  const struct {
+    const char* text;
+    FlowControl flow;
+  } cases[] = {{"XON", FlowControl::XonXoff},
+               {"Xon", FlowControl::XonXoff},
+               {"RTS", FlowControl::RtsCts},
+               {"NONE", FlowControl::None}};
+  for (const auto& flowCase : cases) {
+    const LineChoice choice = ReadLineChoice(Texts("9600", "8N1", flowCase.text));
+    EXPECT_EQ(choice.problem, "") << flowCase.text;
+    EXPECT_EQ(choice.line.flow, flowCase.flow) << flowCase.text;
+  }
+}
+
 TEST(LineChoice, EveryUnsoundTextIsAUsageProblem) {
   const std::vector<LineOptions> cases = {
       Texts(""),
@@ -47,7 +62,8 @@ TEST(LineChoice, EveryUnsoundTextIsAUsageProblem) {
       Texts("9600", "8X1"),
       Texts("9600", "8N3"),
       Texts("9600", "8N1 "),
-      Texts("9600", "8N1", "XON"),
+      Texts("9600", "8N1", "xoff"),
+      Texts("9600", "8N1", "xon "),
       Texts("9600", "8N1", ""),
       Texts("9600", "8N1", "none", "-1"),
       Texts("9600", "8N1", "none", "0", "60001"),

@@ -17,37 +17,61 @@
 #include "driver/mode_start.h"
 
 namespace {
+// Each part of the usage within 79 columns, so that --help reads on the
+// smallest terminal the screen runs on.
 constexpr std::string_view UsageText =
-    "Usage: hex2kit              the full-screen converter (needs a terminal)\n"
-    "       hex2kit FILE...      convert each Intel HEX FILE into a KIT file beside it\n"
-    "       hex2kit -o KIT FILE  convert FILE into the file KIT (-o -: standard output)\n"
-    "       hex2kit -            convert standard input, writing the KIT text to standard output\n"
-    "       hex2kit -c FILE...   check each FILE as an Intel HEX file proper (also --check)\n"
-    "       hex2kit --strict FILE...  convert, but not a FILE the checks find a defect in\n"
+    "Usage: hex2kit               the full-screen converter (needs a terminal)\n"
+    "       hex2kit FILE...       convert each Intel HEX FILE into a KIT file\n"
+    "       hex2kit -o KIT FILE   convert FILE into the file KIT (-o -: to standard\n"
+    "                             output)\n"
+    "       hex2kit -             convert standard input to standard output\n"
+    "       hex2kit -c FILE...    check each FILE as Intel HEX (also --check)\n"
+    "       hex2kit --strict FILE...\n"
+    "                             convert, unless the checks find a defect in FILE\n"
     "       hex2kit --send PORT [FILE]\n"
-    "                            send FILE to a kit on the serial port PORT: a HEX FILE is converted\n"
-    "                            first, a .KIT FILE goes as it is; no FILE: the screen, then the send\n"
-    "         --baud N           9600 (default), 300 to 115200\n"
-    "         --frame 8N1        data bits 7 or 8, parity N, E or O, stop bits 1 or 2\n"
-    "         --flow none|xon|rts  no flow control (default), XON/XOFF, RTS/CTS\n"
-    "         --char-delay MS    pause after each byte; --line-delay MS: after each line\n"
-    "         A kit that drops characters: try --flow xon, then --line-delay 20.\n"
-    "       hex2kit -h, --help   show this text\n"
-    "       hex2kit --version    show the version\n"
-    "The KIT file of FILE is FILE with its extension replaced by \".KIT\" (\".KIT\" added\n"
-    "when it has none), in FILE's own directory: prog.hex gives prog.KIT.\n"
-    "The checks report each defect and warning as FILE:LINE: message on standard error, then\n"
-    "--check prints a summary line per FILE and exits with 1 when a FILE has a defect:\n"
+    "                             send FILE to a kit on the serial port PORT: a HEX\n"
+    "                             FILE is converted first, a .KIT FILE is sent as\n"
+    "                             it is; no FILE: the screen, then the send\n"
+    "       hex2kit -h, --help    show this text\n"
+    "       hex2kit --version     show the version\n";
+
+constexpr std::string_view SendUsageText =
+    "The serial line of --send (an error without --send):\n"
+    "  --baud N             300, 600, 1200, 1800, 2400, 4800, 9600 (default), 19200,\n"
+    "                       38400, 57600 or 115200\n"
+    "  --frame 8N1          data bits 7 or 8, parity N, E or O, stop bits 1 or 2\n"
+    "  --flow none|xon|rts  no flow control (default), XON/XOFF or RTS/CTS\n"
+    "  --char-delay MS      a pause after each byte\n"
+    "  --line-delay MS      a pause after each line\n"
+    "A kit that drops characters: try --flow xon, then --line-delay 20.\n";
+
+constexpr std::string_view NamesUsageText =
+    "The KIT file of FILE is FILE with its extension replaced by \".KIT\" (\".KIT\"\n"
+    "added when it has none), in FILE's own directory: prog.hex gives prog.KIT.\n";
+
+constexpr std::string_view CheckUsageText =
+    "The checks report each defect and warning as FILE:LINE: message on standard\n"
+    "error; --check then prints a summary line per FILE (its records, data bytes\n"
+    "and address ranges), and exits with 1 when a FILE has a defect:\n"
     "  $ hex2kit --check PROG.HEX\n"
     "  PROG.HEX:2: checksum is C1, should be C0\n"
     "  PROG.HEX:3: no end record (:00000001FF)\n"
-    "  PROG.HEX: 2 records of types 00, 23 data bytes at 2000-200F 2020-2026; 2 defects, 0 warnings\n"
-    "A conversion runs the same checks and shows their findings as warnings; the KIT bytes\n"
-    "and the exit status stay as they were. With --strict a defect fails the FILE (exit 1).\n";
+    "A conversion runs the same checks and shows their findings as warnings; the\n"
+    "KIT bytes and the exit status stay as they were. With --strict a defect fails\n"
+    "the FILE (exit 1).\n";
 
+void PrintUsage() {
+  PrintOut(UsageText);
+  PrintOut(SendUsageText);
+  PrintOut(NamesUsageText);
+  PrintOut(CheckUsageText);
+}
+
+// The problem alone, and where to read more: the whole usage would scroll
+// the problem off the screen.
 int UsageError(std::string_view problem) {
   PrintError(std::string("hex2kit: ").append(problem).append("\n"));
-  PrintError(UsageText);
+  PrintError("Try 'hex2kit --help'.\n");
   return 2;
 }
 
@@ -60,7 +84,6 @@ bool MixesStandardInput(const std::vector<std::string_view>& files) {
 
 int Check(const CommandOptions& options) {
   if (options.files.empty()) return UsageError("--check needs a FILE");
-  if (!options.output.empty()) return UsageError("--check writes no KIT file: -o has no place with it");
   return CheckFiles(options);
 }
 
@@ -100,7 +123,7 @@ int RunCommandLine(int argc, char** argv) {
   const ModeStart commandLine(FileNaming::Host);
   switch (options.mode) {
     case CommandMode::Help:
-      PrintOut(UsageText);
+      PrintUsage();
       if (!ManualText.empty()) PrintOut(std::string("\n").append(ManualText));
       return 0;
     case CommandMode::Version:

@@ -1,81 +1,168 @@
-// Reading the command line: flags, options with a value, and the FILEs.
+// Reading the command line: one table of the options, each with the modes
+// it belongs to, and the FILEs.
 #include "driver/command_options.h"
 
+#include <array>
 #include <utility>
 
 namespace {
 
-std::string_view* LineField(CommandOptions& options, std::string_view name) {
-  if (name == "--baud") return &options.line.baud;
-  if (name == "--frame") return &options.line.frame;
-  if (name == "--flow") return &options.line.flow;
-  if (name == "--char-delay") return &options.line.charDelay;
-  if (name == "--line-delay") return &options.line.lineDelay;
-  return nullptr;
-}
+// A set of modes, one bit each.
+using ModeSet = unsigned;
+constexpr ModeSet In(CommandMode mode) { return 1U << static_cast<unsigned>(mode); }
+constexpr ModeSet Anywhere = ~0U;
+constexpr ModeSet Converting = In(CommandMode::Convert) | In(CommandMode::Send);  // a HEX FILE to a KIT file
+constexpr ModeSet Sending = In(CommandMode::Send);
 
-std::string_view* ValueField(CommandOptions& options, std::string_view name) {
-  if (name == "-o" || name == "--output") return &options.output;
-  if (name == "--send") return &options.port;
-  return LineField(options, name);
-}
+// The option that chooses each mode but the conversion, for the messages.
+struct ModeName {
+  CommandMode mode;
+  std::string_view option;
+};
+constexpr std::array ModeNames{ModeName{CommandMode::Check, "--check"},
+                               ModeName{CommandMode::Send, "--send"}};
 
-// A mode chosen twice, or two modes, is a usage error.
-void ChooseMode(CommandOptions& options, CommandMode mode, std::string_view name) {
-  const bool helpOrVersion = mode == CommandMode::Help || mode == CommandMode::Version;
-  if (helpOrVersion) {
-    if (options.mode != CommandMode::Help) options.mode = mode;  // --help wins over everything
-    return;
-  }
-  if (options.mode == CommandMode::Help || options.mode == CommandMode::Version) return;
-  if (options.mode != CommandMode::Convert && options.problem.empty())
-    options.problem = std::string(name) + " cannot be combined with the option before it";
-  options.mode = mode;
-}
+using TakeOption = void (*)(CommandOptions& options, std::string_view name, std::string_view value);
 
-// Returns false for an argument that is not a flag.
-bool TakeFlag(CommandOptions& options, std::string_view argument) {
-  if (argument == "-h" || argument == "--help") {
-    ChooseMode(options, CommandMode::Help, argument);
-  } else if (argument == "--version") {
-    ChooseMode(options, CommandMode::Version, argument);
-  } else if (argument == "-c" || argument == "--check") {
-    ChooseMode(options, CommandMode::Check, argument);
-  } else if (argument == "--strict") {
-    options.strict = true;
-  } else {
-    return false;
-  }
-  return true;
-}
+struct OptionRule {
+  std::string_view shortName;  // "" when it has none
+  std::string_view longName;
+  bool takesValue;
+  ModeSet modes;  // where it does something; given in any other mode, it is a usage error
+  TakeOption take;
+};
 
 void Complain(CommandOptions& options, std::string problem) {
   if (options.problem.empty()) options.problem = std::move(problem);
+}
+
+// --help wins over everything, --version over all else; two other modes are
+// a usage error that names both.
+void ChooseMode(CommandOptions& options, CommandMode mode, std::string_view name) {
+  if (mode == CommandMode::Help || options.mode == CommandMode::Help) {
+    options.mode = CommandMode::Help;
+    return;
+  }
+  if (mode == CommandMode::Version || options.mode == CommandMode::Version) {
+    options.mode = CommandMode::Version;
+    return;
+  }
+  if (options.mode != CommandMode::Convert && options.mode != mode)
+    Complain(options, std::string(name) + " cannot be combined with " + std::string(options.modeOption));
+  options.mode = mode;
+  options.modeOption = name;
+}
+
+template <CommandMode Mode>
+void TakeMode(CommandOptions& options, std::string_view name, std::string_view /*value*/) {
+  ChooseMode(options, Mode, name);
+}
+
+template <std::string_view CommandOptions::*Field>
+void TakeValue(CommandOptions& options, std::string_view /*name*/, std::string_view value) {
+  options.*Field = value;
+}
+
+template <std::string_view LineOptions::*Field>
+void TakeLine(CommandOptions& options, std::string_view /*name*/, std::string_view value) {
+  options.line.*Field = value;
+}
+
+void TakeStrict(CommandOptions& options, std::string_view /*name*/, std::string_view /*value*/) {
+  options.strict = true;
+}
+
+void TakePort(CommandOptions& options, std::string_view name, std::string_view value) {
+  options.port = value;
+  ChooseMode(options, CommandMode::Send, name);
+}
+
+constexpr bool Value = true;
+constexpr bool Flag = false;
+
+constexpr std::array OptionRules{
+    OptionRule{"-h", "--help", Flag, Anywhere, TakeMode<CommandMode::Help>},
+    OptionRule{"", "--version", Flag, Anywhere, TakeMode<CommandMode::Version>},
+    OptionRule{"-c", "--check", Flag, In(CommandMode::Check), TakeMode<CommandMode::Check>},
+    OptionRule{"", "--strict", Flag, Converting, TakeStrict},
+    OptionRule{"-o", "--output", Value, Converting, TakeValue<&CommandOptions::output>},
+    OptionRule{"", "--send", Value, Sending, TakePort},
+    OptionRule{"", "--baud", Value, Sending, TakeLine<&LineOptions::baud>},
+    OptionRule{"", "--frame", Value, Sending, TakeLine<&LineOptions::frame>},
+    OptionRule{"", "--flow", Value, Sending, TakeLine<&LineOptions::flow>},
+    OptionRule{"", "--char-delay", Value, Sending, TakeLine<&LineOptions::charDelay>},
+    OptionRule{"", "--line-delay", Value, Sending, TakeLine<&LineOptions::lineDelay>},
+};
+
+const OptionRule* RuleOf(std::string_view argument) {
+  for (const OptionRule& rule : OptionRules)
+    if (argument == rule.longName || (!rule.shortName.empty() && argument == rule.shortName)) return &rule;
+  return nullptr;
+}
+
+// "--send", or "--check or --send": the options of the modes in `modes`.
+std::string ModeOptionsIn(ModeSet modes) {
+  std::string names;
+  for (const ModeName& mode : ModeNames) {
+    if ((modes & In(mode.mode)) == 0) continue;
+    if (!names.empty()) names += " or ";
+    names += mode.option;
+  }
+  return names;
+}
+
+struct GivenOption {
+  const OptionRule* rule;
+  std::string_view name;  // as typed
+};
+
+// An option given where it does nothing tells of a command line that does
+// not do what its writer thinks.
+void RefuseOptionsOutOfPlace(CommandOptions& options, const std::vector<GivenOption>& given) {
+  if (options.mode == CommandMode::Help || options.mode == CommandMode::Version) return;
+  for (const GivenOption& option : given) {
+    if ((option.rule->modes & In(options.mode)) != 0) continue;
+    const std::string name(option.name);
+    if (options.mode == CommandMode::Convert)
+      Complain(options, name + " does nothing without " + ModeOptionsIn(option.rule->modes));
+    else
+      Complain(options, name + " does nothing with " + std::string(options.modeOption));
+  }
 }
 
 }  // namespace
 
 CommandOptions ParseCommandLine(int argc, char** argv) {
   CommandOptions options;
+  std::vector<GivenOption> given;
   bool optionsEnded = false;
   for (int index = 1; index < argc; ++index) {
     const std::string_view argument = argv[index];
     if (optionsEnded || argument == "-" || !argument.starts_with('-')) {
       options.files.push_back(argument);
-    } else if (argument == "--") {
-      optionsEnded = true;
-    } else if (TakeFlag(options, argument)) {
-    } else if (std::string_view* field = ValueField(options, argument)) {
-      if (index + 1 >= argc) {
-        Complain(options, std::string(argument) + " needs a value");
-        break;
-      }
-      *field = argv[++index];
-      if (field->empty()) Complain(options, std::string(argument) + " needs a value");
-      if (argument == "--send") ChooseMode(options, CommandMode::Send, argument);
-    } else {
-      Complain(options, "unknown option " + std::string(argument));
+      continue;
     }
+    if (argument == "--") {
+      optionsEnded = true;
+      continue;
+    }
+    const OptionRule* rule = RuleOf(argument);
+    if (rule == nullptr) {
+      Complain(options, "unknown option " + std::string(argument));
+      continue;
+    }
+    std::string_view value;
+    if (rule->takesValue) {
+      if (index + 1 >= argc || *argv[index + 1] == '\0') {
+        Complain(options, std::string(argument) + " needs a value");
+        ++index;
+        continue;
+      }
+      value = argv[++index];
+    }
+    rule->take(options, argument, value);
+    given.push_back({rule, argument});
   }
+  RefuseOptionsOutOfPlace(options, given);
   return options;
 }

@@ -12,6 +12,7 @@ enum class CommandMode : std::uint8_t { Convert, Check, Send, Help, Version };
 
 struct CommandOptions {
   CommandMode mode = CommandMode::Convert;
+  std::string_view modeOption;  // the option that chose the mode, as typed; "" for Convert
   std::vector<std::string_view> files;
   std::string_view output;  // -o KIT: the KIT file of a single FILE; "-" is standard output
   bool strict = false;      // --strict: a defect found by the checks fails the file
@@ -20,5 +21,6 @@ struct CommandOptions {
   std::string problem;      // a usage error; empty when the command line is sound
 };
 
-// argv as main gets it.
+// argv as main gets it. An option given where it does nothing (--baud
+// without --send, -o with --check) is a usage error.
 CommandOptions ParseCommandLine(int argc, char** argv);

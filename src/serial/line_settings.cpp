@@ -4,6 +4,8 @@
 #include <array>
 #include <charconv>
 
+#include "console/ascii_case.h"
+
 namespace {
 
 constexpr std::array StandardRates{300, 600, 1200, 1800, 2400, 4800, 9600, 19200, 38400, 57600, 115200};
@@ -30,12 +32,14 @@ bool ReadFrame(std::string_view text, LineSettings& line) {
   return true;
 }
 
+// In any case: XON is how the kits' manuals spell it.
 bool ReadFlow(std::string_view text, FlowControl& flow) {
-  if (text == "none") {
+  const std::string name = UpperCased(text);
+  if (name == "NONE") {
     flow = FlowControl::None;
-  } else if (text == "xon") {
+  } else if (name == "XON") {
     flow = FlowControl::XonXoff;
-  } else if (text == "rts") {
+  } else if (name == "RTS") {
     flow = FlowControl::RtsCts;
   } else {
     return false;

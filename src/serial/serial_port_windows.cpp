@@ -10,6 +10,7 @@
 #include <string>
 #include <utility>
 
+#include "console/ascii_case.h"
 #include "console/files/host_text_windows.h"
 #include "console/stop/stop_signals.h"
 #include "serial/serial_port.h"
@@ -51,10 +52,21 @@ std::string HostWords(DWORD error) {
   return Utf8Of(text);
 }
 
+// COM5: is COM5, as DOS took a device name with its colon; only one colon
+// is dropped, and only after a COM port's number.
+std::string WithoutDeviceColon(std::string name) {
+  const bool comName = name.size() > 4 && UpperCased(std::string_view(name).substr(0, 3)) == "COM";
+  if (!comName || name.back() != ':') return name;
+  for (std::size_t at = 3; at + 1 < name.size(); ++at)
+    if (name[at] < '0' || name[at] > '9') return name;
+  name.pop_back();
+  return name;
+}
+
 // COM3 is \\.\COM3 (needed from COM10 on); a name in the device namespace
 // already is used as it is.
 std::wstring DevicePathOf(const std::string& name) {
-  const std::wstring wide = WideOf(name);
+  const std::wstring wide = WideOf(WithoutDeviceColon(name));
   if (wide.starts_with(L"\\\\")) return wide;
   return L"\\\\.\\" + wide;
 }

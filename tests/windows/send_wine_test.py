@@ -93,6 +93,24 @@ class WineSendTest(SendCases, unittest.TestCase):
             ([PORT, "--frame", "7E1"], "%s: the port cannot use the frame 7E1" % PORT),
         ]
 
+    def test_a_port_named_with_its_colon(self):
+        data = kit_text(3)
+        path = self.kit_file(data)
+        for name in (PORT + ":", PORT.lower() + ":"):
+            with self.subTest(name=name):
+                kit = self.kit()
+                process = self.start("--send", name, self.file_argument(path))
+                kit.run_until_done(process, deadline=self.deadline)
+                status, out, err = self.finish(process)
+                self.assertEqual((status, out, err, bytes(kit.received)),
+                                 (0, "SENT %d BYTES TO %s\n" % (len(data), name), "", data))
+        # One colon only, and only after a COM port's number.
+        for name, message in ((PORT + "::", "no such port"), ("COMX:", "no such port")):
+            with self.subTest(name=name):
+                self.kit()
+                status, out, err = self.finish(self.start("--send", name, self.file_argument(path)))
+                self.assertEqual((status, out, err), (1, "", "hex2kit: %s: %s\n" % (name, message)))
+
     def test_ctrl_c_in_the_console_and_the_progress_line(self):
         if shutil.which("tmux") is None:
             self.skipTest("needs tmux")
