@@ -64,8 +64,8 @@ struct ConsoleDeviceGuard {
   }
 };
 
-// A failure anywhere in the run ends in the run-time stop; a break from
-// outside, seen by a read, as Ctrl-C does.
+// A failure anywhere in the run ends in the run-time stop; SIGINT from
+// outside, seen by a read as a break, ends it as Ctrl-C does.
 [[noreturn]] void RunScreenProgram() {
   try {
     ProgramDriver();
