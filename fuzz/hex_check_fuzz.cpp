@@ -1,7 +1,8 @@
 // Arbitrary bytes as a HEX file, converted with the checks off and on, then
 // checked on their own as --check does. A fault is a crash, a sanitizer
 // report, KIT bytes or an outcome that differ with the checks, findings that
-// differ between the conversion and --check, findings out of line order or
+// differ between the conversion and --check, a count of KIT lines or a line
+// that stops the run that the conversion does not bear out, findings out of line order or
 // past their bound, or the digits read sixteen at a time differing from
 // the digits read one by one.
 #include <algorithm>
@@ -87,6 +88,14 @@ void RequireSameDigitsInEveryLine(std::string_view text) {
   }
 }
 
+// Each KIT line but the "$" of the first ends in CR LF, the last one in "$".
+std::uint64_t KitLinesIn(std::string_view kit) {
+  std::uint64_t lines = 0;
+  for (std::size_t at = kit.find("\r\n"); at != std::string_view::npos; at = kit.find("\r\n", at + 2))
+    ++lines;
+  return lines;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -101,8 +110,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (with.finished) RequireSoundFindings();
   CheckAlone();
   RequireSoundFindings();
-  // A conversion that ran to its end saw every line, as --check does.
-  if (with.finished) Require(HexCheck.defects == with.defects && HexCheck.warnings == with.warnings);
+  // A conversion that ran to its end saw every line, as --check does, and
+  // the checks counted its KIT lines; one that stopped did so at a line the
+  // checks name.
+  if (with.finished) {
+    Require(HexCheck.defects == with.defects && HexCheck.warnings == with.warnings);
+    Require(HexCheck.kitLines == KitLinesIn(with.kit));
+  }
+  Require((HexCheck.runStop.line != 0) == !with.finished);
   RequireSameDigitsInEveryLine(hex);
   return 0;
 }

@@ -141,6 +141,7 @@ struct Failure {
   const char* kitName;   // where an older KIT file (or a directory) is put first; nullptr: nothing
   Entry kitEntry;
   const char* message;
+  const char* line = nullptr;  // the line the checks name for a stop they explain
 };
 
 // Longer than any one name the file system takes.
@@ -148,9 +149,9 @@ const std::string NameTooLong = std::string(300, 'L') + ".HEX";
 
 const Failure Failures[] = {
     {"short line", "T.HEX", Entry::File, ":0300000002000CEF\r\n:1\r\n", "T.KIT", Entry::File,
-     "Illegal function call"},
+     "Illegal function call (line of 2 characters is too short to be a record)", "2"},
     {"negative length", "T.HEX", Entry::File, ":0300000002000CEF\r\n:  000000\r\n", "T.KIT", Entry::File,
-     "Illegal function call"},
+     "Illegal function call (line of 9 characters is too short to be a record)", "2"},
     {"missing file", "NONE.HEX", Entry::Nothing, nullptr, "NONE.KIT", Entry::File, "File not found"},
     {"missing directory", "nodir/T.HEX", Entry::Nothing, nullptr, nullptr, Entry::Nothing, "Path not found"},
     {"directory as the HEX file", "D.HEX", Entry::Directory, nullptr, nullptr, Entry::Nothing,
@@ -187,7 +188,8 @@ TEST_F(CommandLine, EachFailureGivesItsMessageAndNoKitFile) {
     const CommandOutcome outcome = RunHex2kit({hexPath});
     EXPECT_EQ(outcome.status, 1) << failure.what;
     EXPECT_EQ(outcome.out, "") << failure.what;
-    EXPECT_EQ(outcome.err, "hex2kit: " + hexPath + ": " + failure.message + "\n") << failure.what;
+    const std::string where = failure.line != nullptr ? hexPath + ":" + failure.line : hexPath;
+    EXPECT_EQ(outcome.err, "hex2kit: " + where + ": " + failure.message + "\n") << failure.what;
     if (failure.kitName != nullptr) {
       EXPECT_TRUE(Unchanged(place / failure.kitName, failure.kitEntry, OlderKit.c_str())) << failure.what;
     }
@@ -299,17 +301,25 @@ const UsageProblem UsageProblems[] = {
     {{"-", "A.HEX"}, "- reads standard input and stands alone"},
     {{"--check"}, "--check needs a FILE"},
     // Options that would do nothing where they stand.
-    {{"--baud", "4800", "A.HEX"}, "--baud does nothing without --send"},
-    {{"A.HEX", "--frame", "7E1"}, "--frame does nothing without --send"},
-    {{"--flow", "xon", "-o", "-", "A.HEX"}, "--flow does nothing without --send"},
-    {{"--char-delay", "2", "A.HEX"}, "--char-delay does nothing without --send"},
-    {{"--line-delay", "20", "-"}, "--line-delay does nothing without --send"},
+    {{"--baud", "4800", "A.HEX"}, "--baud does nothing without --send or --terminal"},
+    {{"A.HEX", "--frame", "7E1"}, "--frame does nothing without --send or --terminal"},
+    {{"--flow", "xon", "-o", "-", "A.HEX"}, "--flow does nothing without --send or --terminal"},
+    {{"--char-delay", "2", "A.HEX"}, "--char-delay does nothing without --send or --terminal"},
+    {{"--line-delay", "20", "-"}, "--line-delay does nothing without --send or --terminal"},
     {{"--check", "--baud", "4800", "A.HEX"}, "--baud does nothing with --check"},
     {{"--check", "-o", "K.KIT", "A.HEX"}, "-o does nothing with --check"},
     {{"-c", "--strict", "A.HEX"}, "--strict does nothing with -c"},
     // Two modes name each other.
     {{"--send", "P", "--check", "A.HEX"}, "--check cannot be combined with --send"},
     {{"-c", "--send", "P", "A.HEX"}, "--send cannot be combined with -c"},
+    // A terminal session's options.
+    {{"--terminal"}, "--terminal needs a PORT"},
+    {{"--terminal", "P1", "P2"}, "--terminal takes one PORT"},
+    {{"--terminal", "--enter", "cr-lf", "P"}, "--enter takes cr, lf or crlf, not cr-lf"},
+    {{"--log", "K.LOG", "A.HEX"}, "--log does nothing without --send or --terminal"},
+    {{"--send", "P", "--raw", "A.HEX"}, "--enter, --log and --raw do nothing without --terminal"},
+    {{"--send", "P", "--terminal"}, "--terminal after --send needs a FILE to send"},
+    {{"--terminal", "-c", "A.HEX"}, "--terminal does nothing with -c"},
     // The line's texts, read before anything is converted.
     {{"--send", "P", "--flow", "xoff", "A.HEX"}, "--flow needs none, xon or rts, not xoff"},
     {{"--send", "P", "--baud", "fast", "A.HEX"}, "--baud needs a rate such as 9600, not fast"},
@@ -379,7 +389,8 @@ TEST_F(CommandLine, DashConvertsStandardInputToStandardOutput) {
 TEST_F(CommandLine, DashFailureIsReportedOnStandardError) {
   const CommandOutcome outcome = RunOnStandardStreams(directory, ":0300000002000CEF\r\n:1\r\n");
   EXPECT_EQ(outcome.status, 1);
-  EXPECT_EQ(outcome.err, "hex2kit: -: Illegal function call\n");
+  EXPECT_EQ(outcome.err,
+            "hex2kit: -:2: Illegal function call (line of 2 characters is too short to be a record)\n");
 }
 
 TEST_F(CommandLine, DashWithDashOWritesTheNamedKitFile) {

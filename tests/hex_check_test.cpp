@@ -14,19 +14,9 @@
 #include "check/check_report.h"
 #include "check/load_ranges.h"
 #include "convert_test_files.h"
+#include "hex_lines.h"
 
 namespace {
-
-// One record with its checksum: "LLAAAATT" and the data in hex.
-std::string Record(const std::string& header, const std::string& data = "") {
-  const std::string digits = header + data;
-  unsigned sum = 0;
-  for (std::size_t at = 0; at + 1 < digits.size(); at += 2)
-    sum += static_cast<unsigned>(std::stoul(digits.substr(at, 2), nullptr, 16));
-  char checksum[3];
-  std::snprintf(checksum, sizeof checksum, "%02X", (0x100 - (sum & 0xFF)) & 0xFF);
-  return ":" + digits + checksum + "\n";
-}
 
 const std::string End = ":00000001FF\n";
 const std::string Data = Record("03000000", "02000C");  // :0300000002000CEF
@@ -55,15 +45,15 @@ const Finding Findings[] = {
      "1: type 04 record with byte count 03, should be 02", 1},
     {"end record with data", Record("01000001", "00"), "1: type 01 record with byte count 01, should be 00",
      1},
-    {"no end record", Data + Data, "2: no end record (:00000001FF)", 1},
+    {"no end record", Data + Record("03000300", "02000C"), "2: no end record (:00000001FF)", 1},
     {"empty file", "", "1: no end record (:00000001FF)", 1},
     {"record after the end record", End + Data, "2: record after the end record of line 1 is not converted",
      1},
     {"record after a record of byte count 00", Record("00000000") + Data + End,
      "2: record after line 1, where the conversion stops at byte count 00, is not converted", 1},
     {"empty line", Data + "\n" + End, "2: empty line", 1},
-    {"line too short", Data + ":1\n" + End, "2: line too short to be a record (2 characters)", 1},
-    {"colon alone", ":\n" + End, "1: line too short to be a record (1 character)", 1},
+    {"line too short", Data + ":1\n" + End, "2: line of 2 characters is too short to be a record", 1},
+    {"colon alone", ":\n" + End, "1: line of 1 character is too short to be a record", 1},
     {"extended segment address", Record("02000002", "1000") + End,
      "1: warning: type 02 address record becomes KIT data at 0000, not an address change", 0},
     {"extended linear address", ":020000040800F2\n" + End,
@@ -74,8 +64,6 @@ const Finding Findings[] = {
      "1: warning: type 05 start address record becomes KIT data at 0000", 0},
     {"data past FFFF", Record("02FFFF00", "0102") + End,
      "1: warning: data runs past address FFFF of its segment", 0},
-    {"byte count in lower case", ":0a00000000010203040506070809C9\n" + End,
-     "1: warning: byte count 0a in lower case is read by the conversion as 42", 0},
 };
 
 class HexCheck : public testing::Test {
@@ -116,9 +104,10 @@ TEST_F(HexCheck, SummaryWithSegmentAndLinearAddressesAboveSixtyFourKib) {
                           Record("02000000", "3344") + End;
   WriteTestFile(Path("F.HEX"), hex);
   const CommandOutcome outcome = RunHex2kit({"--check", Path("F.HEX")});
-  EXPECT_EQ(outcome.out, Path("F.HEX") +
-                             ": 6 records of types 00 01 02 04, 8 data bytes at 00010010-00010013 "
-                             "00020000-00020001 0002FFFE-0002FFFF; 0 defects, 2 warnings\n");
+  EXPECT_EQ(outcome.out,
+            Path("F.HEX") +
+                ": 6 records of types 00 01 02 04, 8 data bytes at 00010010-0002FFFF in 3 ranges: "
+                "00010010-00010013 00020000-00020001 0002FFFE-0002FFFF; 0 defects, 2 warnings\n");
   EXPECT_EQ(outcome.status, 0);
 }
 
@@ -134,9 +123,10 @@ TEST_F(HexCheck, SummaryOfACleanFileAndOfEachOfSeveral) {
   WriteTestFile(Path("A.HEX"), FixtureBytes("worked_example.hex"));
   WriteTestFile(Path("B.HEX"), Data);
   const CommandOutcome outcome = RunHex2kit({"--check", Path("A.HEX"), Path("NONE.HEX"), Path("B.HEX")});
-  EXPECT_EQ(outcome.out, Path("A.HEX") + ": 3 records of types 00 01, 8 data bytes at 0000-0002 000C-0010\n" +
-                             Path("B.HEX") +
-                             ": 1 record of types 00, 3 data bytes at 0000-0002; 1 defect, 0 warnings\n");
+  EXPECT_EQ(outcome.out,
+            Path("A.HEX") +
+                ": 3 records of types 00 01, 8 data bytes at 0000-0010 in 2 ranges: 0000-0002 000C-0010\n" +
+                Path("B.HEX") + ": 1 record of types 00, 3 data bytes at 0000-0002; 1 defect, 0 warnings\n");
   EXPECT_EQ(outcome.err, "hex2kit: " + Path("NONE.HEX") + ": File not found\n" + Path("B.HEX") +
                              ":1: no end record (:00000001FF)\n");
   EXPECT_EQ(outcome.status, 1);

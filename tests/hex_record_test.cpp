@@ -14,13 +14,16 @@ struct PairValue {
   int value;
 };
 
-// Only upper-case hexadecimal digits get their proper value; every other
+// Hexadecimal digits of either case get their proper value; every other
 // character is valued by its code, never refused.
 const PairValue PairValues[] = {
     {"10", 16},
     {"FF", 255},
     {"00", 0},
-    {"1a", 58},
+    {"1a", 26},
+    {"0a", 10},
+    {"fF", 255},
+    {"g0", 48 * 16},
     {"G0", 256},
     {"  ", -272},
     {"09", 9},
@@ -28,7 +31,7 @@ const PairValue PairValues[] = {
     {":0", 48},
     {"@@", 9 * 16 + 9},
     {"Z0", 35 * 16},
-    {"ff", 47 * 16 + 47},
+    {"ff", 255},
     {"\xff\xff", 3400},
     {"\x01\x01", -47 * 16 - 47},
     {std::string("\0\0", 2), -816},
@@ -97,16 +100,15 @@ TEST(HexRecordFields, ThreeCharacterLineHasOnlyItsCount) {
   EXPECT_EQ(DataPairs(":10", 16), std::vector<std::string>(16));
 }
 
-TEST(HexRecordFields, LowerCaseCountReachesPastTheData) {
-  // 26 data bytes written with a lower-case count: 1a is 58.
+TEST(HexRecordFields, LowerCaseCountIsTheCountOfTheData) {
+  // 26 data bytes written with a lower-case count: 1a is 26, as 1A is.
   std::string line = ":1a000000";
   for (int index = 0; index < 26; ++index) line += "AB";
   line += "CC";
   ASSERT_EQ(line.size(), 63U);
-  EXPECT_EQ(DecodeHexPair(LengthField(line)), 58);
+  EXPECT_EQ(DecodeHexPair(LengthField(line)), 26);
   EXPECT_EQ(DataPair(line, 26), "AB");
-  EXPECT_EQ(DataPair(line, 27), "CC");
-  for (int index = 28; index <= 58; ++index) EXPECT_EQ(DataPair(line, index), "") << index;
+  EXPECT_EQ(DataPair(line, 27), "CC") << "the checksum, past the data";
 }
 
 TEST(HexRecordFields, OddLineEndsInAOneCharacterPiece) { EXPECT_EQ(DataPair(":0100000012C", 2), "C"); }

@@ -6,8 +6,9 @@
 #include "console/console.h"
 #include "console/stop/errors.h"
 #include "file_test_directory.h"
+#include "send/progress_line.h"
+#include "send/screen_progress.h"
 #include "send/screen_send.h"
-#include "send/send_progress.h"
 #include "serial/line_settings.h"
 #include "serial/port_messages.h"
 #include "state/program_state.h"
@@ -113,23 +114,24 @@ class ScreenSendTest : public FileTestDirectory {
     ResetTestConsole();
     ResetProgramState();
   }
-  void TearDown() override {
-    ForgetScreenSend();
-    FileTestDirectory::TearDown();
-  }
 };
 
 TEST_F(ScreenSendTest, APortThatIsNotThereIsDeviceUnavailable) {
   WriteTestFile("PROG.KIT", "$$");
   Program.KitFileName = "PROG.KIT";
   for (const char* port : {"/dev/hex2kit-no-such-port", "/dev/null"}) {
-    AskScreenSend(port, {}, {});
     try {
-      SendKitFileOnScreen();
+      SendKitFileOnScreen({port, {}, {}}, 13);
       ADD_FAILURE() << port << " did not stop the run";
     } catch (const RunTimeError& error) {
       EXPECT_EQ(error.number, ErrorNumber::DeviceUnavailable) << port;
       EXPECT_EQ(error.address, 0x4001) << port;
+      EXPECT_EQ(error.subject, port);
+      // The command line's words; what /dev/null is depends on the host.
+      if (std::string_view(port) == "/dev/null")
+        EXPECT_NE(error.cause, "");
+      else
+        EXPECT_EQ(error.cause, "no such port");
     }
   }
   EXPECT_EQ(ReadTestFileIfAny("PROG.KIT"), "$$") << "the KIT file is kept";
@@ -147,6 +149,20 @@ TEST(ScreenProgress, RowThirteenHighlightedOverSixtyColumns) {
   EXPECT_EQ(ReadScreenAttribute(13, 42), NormalAttribute);
   ShowScreenSent({"/dev/ttyS0", 500, 500, 9, 9, 2.0});
   EXPECT_EQ(ScreenCells(13, 3, 62), "SENT 500 BYTES TO /dev/ttyS0" + std::string(32, ' '));
+}
+
+// With the echo on the view is placed below the echo; row 13 keeps its text.
+TEST(ScreenProgress, OnTheRowItIsPlacedOn) {
+  ResetTestConsole();
+  PlaceCursor(13, 3);
+  WriteText("2000: 31 00 28", NoLineEnd);
+  const SendView view = ScreenProgressView(21);
+  view.show({"/dev/ttyS0", 120, 500, 2, 9, 1.0});
+  EXPECT_EQ(ScreenCells(21, 3, 41), "SENDING TO /dev/ttyS0  120 OF 500 BYTES");
+  view.end({"/dev/ttyS0", 500, 500, 9, 9, 2.0}, true);
+  EXPECT_EQ(ScreenCells(21, 3, 30), "SENT 500 BYTES TO /dev/ttyS0");
+  EXPECT_EQ(ScreenCells(13, 3, 16), "2000: 31 00 28");
+  ScreenProgressView(13);
 }
 
 }  // namespace

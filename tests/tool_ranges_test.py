@@ -17,10 +17,12 @@ def hex2kit_ranges(binary, path):
     defects = [line for line in run.stderr.splitlines() if ": warning: " not in line]
     if run.returncode != 0 or defects:
         raise AssertionError(f"{path.name}: status {run.returncode}, defects {defects}")
-    found = re.search(r" at ((?:[0-9A-F]+-[0-9A-F]+ ?)+)", run.stdout)
+    # " at SPAN" for one range, " at SPAN in N ranges: RANGE RANGE ..." for more.
+    found = re.search(r" at ([0-9A-F]+-[0-9A-F]+)(?: in \d+ ranges: ((?:[0-9A-F]+-[0-9A-F]+ ?)+))?", run.stdout)
     if not found:
         return []
-    return [tuple(int(end, 16) for end in pair.split("-")) for pair in found.group(1).split()]
+    ranges = found.group(2) or found.group(1)
+    return [tuple(int(end, 16) for end in pair.split("-")) for pair in ranges.split()]
 
 
 def srec_info_ranges(path):

@@ -4,20 +4,34 @@
 #include "console/stop/break_signal.h"
 #include "console/system.h"
 
+namespace {
+// A read error here was noted by CheckLinesToEnd already.
+InputEnd InputEndOf(int channel) {
+  try {
+    return {BytesAfterEndOfFileMark(channel), LastLineMarks(channel).endedAtEndMark};
+  } catch (const RunTimeError&) {
+    return {};
+  }
+}
+}  // namespace
+
 void CheckLinesToEnd(int channel) {
   if (!HexChecksOn()) return;
   try {
     while (!AtEnd(channel)) {
       StopIfBreakRequested();
-      CheckHexLine(ReadLineView(channel));
+      const std::string_view line = ReadLineView(channel);
+      CheckHexLine(line, LastLineMarks(channel));
     }
   } catch (const RunTimeError& error) {
     NoteUnreadRest(ErrorMessage(error.number));
   }
 }
 
+void FinishHexCheckOf(int channel) { FinishHexCheck(HexChecksOn() ? InputEndOf(channel) : InputEnd{}); }
+
 void CheckWholeFile(int channel) {
   StartHexCheck();
   CheckLinesToEnd(channel);
-  FinishHexCheck();
+  FinishHexCheckOf(channel);
 }

@@ -8,6 +8,10 @@
 // after its data. Reads nothing while the checks are off.
 void CheckLinesToEnd(int channel);
 
+// The checks finished once `channel` is at its end, with what the end of
+// the input tells (a 1Ah that hides the rest).
+void FinishHexCheckOf(int channel);
+
 // The whole file on `channel`, as --check reads it: the checks started,
 // every line checked, the checks finished.
 void CheckWholeFile(int channel);

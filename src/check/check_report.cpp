@@ -4,7 +4,7 @@
 #include <string>
 
 #include "check/check_findings.h"
-#include "check/hex_check.h"
+#include "check/check_state.h"
 
 namespace {
 // More ranges than this are counted on the summary line, not listed.
@@ -36,20 +36,48 @@ std::string TypesText() {
   return text;
 }
 
-std::string RangesText() {
-  const auto& ranges = HexCheck.ranges.lastOfFirst;
-  if (ranges.empty()) return "";
-  const int digits = ranges.rbegin()->second > 0xFFFF ? 8 : 4;
-  std::string text = " at";
+std::string RangeText(std::uint32_t first, std::uint32_t last, int digits) {
+  return HexText(first, digits) + "-" + HexText(last, digits);
+}
+
+// The ranges listed after the span: the lowest ones, as far as they are
+// surely the lowest (all the data below them is kept).
+std::string ListedRanges(const LoadRanges& ranges, const RangeCount& count, int digits) {
+  std::string text;
   std::size_t listed = 0;
-  for (const auto& [first, last] : ranges) {
-    if (++listed > RangesListed) break;
-    text += " " + HexText(first, digits) + "-" + HexText(last, digits);
+  for (const auto& [first, last] : ranges.lastOfFirst) {
+    const bool lowest = ranges.notKept == 0 || last + std::uint64_t{1} < ranges.lowestNotKept;
+    if (listed == RangesListed || !lowest) break;
+    text += (listed++ == 0 ? ": " : " ") + RangeText(first, last, digits);
   }
-  const std::uint64_t unlisted =
-      ranges.size() - std::min(ranges.size(), RangesListed) + HexCheck.ranges.notKept;
-  if (unlisted > 0) text += " and " + Counted(unlisted, "more range");
-  return text;
+  if (listed == 0) return text;
+  if (count.exact && count.count > listed)
+    return text + " and " + std::to_string(count.count - listed) + " more";
+  return count.exact ? text : text + " and more";
+}
+
+// The whole span first, then how many ranges make it and the first of them.
+// Past the bound of the ranges kept, only what is surely known is said.
+std::string RangesText() {
+  const LoadRanges& ranges = HexCheck.ranges;
+  if (!ranges.any) return "";
+  const int digits = ranges.highest > 0xFFFF ? 8 : 4;
+  std::string text = " at " + RangeText(ranges.lowest, ranges.highest, digits);
+  const RangeCount count = CountLoadRanges(ranges);
+  if (count.exact && count.count == 1) return text;
+  if (count.exact)
+    text += " in " + Counted(count.count, "range");
+  else if (count.count > 0)
+    text += " in more than " + Counted(count.count, "range");
+  else
+    text += " in an unknown number of ranges";
+  return text + ListedRanges(ranges, count, digits);
+}
+
+// Every line the conversion turns into a KIT line is counted, sound or not.
+std::string RecordsText() {
+  if (HexCheck.kitLines == HexCheck.soundKitLines) return Counted(HexCheck.records, "record");
+  return Counted(HexCheck.kitLines, "line") + " converted, " + Counted(HexCheck.records, "record") + " sound";
 }
 
 std::string StartText() {
@@ -88,8 +116,7 @@ std::string FindingsReport(std::string_view file, DefectShown shown) {
 
 std::string CheckSummary(std::string_view file) {
   std::string text(file);
-  text += ": " + Counted(HexCheck.records, "record") + TypesText() + ", " +
-          Counted(HexCheck.dataBytes, "data byte");
+  text += ": " + RecordsText() + TypesText() + ", " + Counted(HexCheck.dataBytes, "data byte");
   text += RangesText() + StartText();
   if (HexCheck.defects + HexCheck.warnings > 0)
     text += "; " + DefectsAndWarnings(HexCheck.defects, HexCheck.warnings);
@@ -120,3 +147,13 @@ std::string CheckNote(std::string_view hostPath) {
   }
   return text + tail + "\n";
 }
+
+std::string StopText(std::string_view file, std::string_view message) {
+  const ConversionStop& stop = HexCheck.runStop;
+  std::string text(file);
+  if (stop.line == 0) return text.append(": ").append(message);
+  text += ":" + std::to_string(stop.line) + ": " + std::string(message);
+  return stop.cause.empty() ? text : text + " (" + stop.cause + ")";
+}
+
+bool ChecksNameTheStop() { return HexCheck.runStop.line != 0; }

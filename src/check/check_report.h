@@ -22,3 +22,11 @@ std::string CheckSummary(std::string_view file);
 // message cut to keep the line within 79 columns; empty when the file is
 // clean.
 std::string CheckNote(std::string_view hostPath);
+
+// A run-time stop of the conversion as "FILE:LINE: message (cause)" when the
+// checks name the line that stopped it and why (an empty line, a file that
+// is no HEX file at all), else "FILE: message".
+std::string StopText(std::string_view file, std::string_view message);
+// Whether the checks of the file just read name a line that stops the
+// conversion.
+bool ChecksNameTheStop();

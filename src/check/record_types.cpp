@@ -5,7 +5,7 @@
 #include <string>
 
 #include "check/check_findings.h"
-#include "check/hex_check.h"
+#include "check/check_state.h"
 #include "check/record_digits.h"
 
 namespace {
@@ -31,13 +31,20 @@ std::uint32_t DataWord(const Record& record, std::size_t firstByte, std::size_t 
   return value;
 }
 
-// The conversion reads the byte count with upper-case digits only.
-void NoteLowerCaseCount(const Record& record) {
-  if (!HasLowerCaseCount(record.line)) return;
-  const std::string_view field = record.line.substr(1, 2);
-  const auto value = [](char c) { return c - 48 > 9 ? c - 55 : c - 48; };
-  NoteWarning("byte count " + std::string(field) + " in lower case is read by the conversion as " +
-              std::to_string(value(field[0]) * 16 + value(field[1])));
+std::string RangeText(std::uint32_t first, std::uint32_t last) {
+  const int digits = last > 0xFFFF ? 8 : 4;
+  return HexText(first, digits) + "-" + HexText(last, digits);
+}
+
+std::string OutsideText(const AddressFinding& outside) {
+  return "data at " + RangeText(outside.first, outside.last) + " is outside the kit's memory " +
+         HexCheck.memory.text;
+}
+
+std::string OverlapText(const AddressFinding& overlap) {
+  const std::string earlier = overlap.earlierLine == 0 ? std::string("an earlier line")
+                                                       : "line " + std::to_string(overlap.earlierLine);
+  return "data at " + RangeText(overlap.first, overlap.last) + " overlaps the data of " + earlier;
 }
 
 // The conversion writes every record with data as a KIT data line. The
@@ -47,6 +54,10 @@ std::string KitDataText(const Record& record, std::string_view kind) {
          std::string(record.line.substr(3, 4));
 }
 
+void AddRange(std::uint32_t first, std::uint32_t count, std::uint64_t line) {
+  if (AddLoadRange(HexCheck.ranges, first, count, line)) NoteOverlap(HexCheck.ranges.overlap);
+}
+
 // Offsets wrap inside a segment (02, or none); a linear base (04) does not wrap.
 void AddData(const Record& record) {
   HexCheck.dataBytes += record.count;
@@ -54,14 +65,15 @@ void AddData(const Record& record) {
   const std::uint32_t end = record.offset + record.count;
   if (end > SegmentSize) NoteWarning("data runs past address FFFF of its segment");
   const std::uint32_t base = HexCheck.addressBase;
+  const std::uint64_t line = HexCheck.lineNumber;
   if (!HexCheck.segmented || end <= SegmentSize) {
     const std::uint64_t room = std::uint64_t{0xFFFFFFFF} - base - record.offset + 1;
-    AddLoadRange(HexCheck.ranges, base + record.offset,
-                 static_cast<std::uint32_t>(std::min<std::uint64_t>(record.count, room)));
+    AddRange(base + record.offset, static_cast<std::uint32_t>(std::min<std::uint64_t>(record.count, room)),
+             line);
     return;
   }
-  AddLoadRange(HexCheck.ranges, base + record.offset, SegmentSize - record.offset);
-  AddLoadRange(HexCheck.ranges, base, end - SegmentSize);
+  AddRange(base + record.offset, SegmentSize - record.offset, line);
+  AddRange(base, end - SegmentSize, line);
 }
 
 bool NoteCountForType(const Record& record, unsigned wanted) {
@@ -85,10 +97,8 @@ void TakeStartRecord(const Record& record, bool converted) {
   HexCheck.start = {static_cast<int>(record.type), DataWord(record, 0, 4)};
 }
 
-// Before the end record: counted, loaded, and looked at as the kit will get it.
-void TakeRecordBeforeEnd(const Record& record) {
-  const bool converted = HexCheck.stopLine == 0;
-  if (converted) NoteLowerCaseCount(record);
+// What the record means to a loader.
+void TakeRecordByType(const Record& record, bool converted) {
   switch (record.type) {
     case DataRecord:
       return AddData(record);
@@ -106,14 +116,33 @@ void TakeRecordBeforeEnd(const Record& record) {
       return;  // refused by TakeSoundRecord
   }
 }
+
+// Before the end record: counted, loaded, and looked at as the kit will get it.
+void TakeRecordBeforeEnd(const Record& record, bool converted) {
+  TakeRecordByType(record, converted);
+  if (!converted || record.count == 0) return;
+  ++HexCheck.soundKitLines;
+  NoteKitData(record.offset, record.count);
+}
 }  // namespace
 
-void TakeSoundRecord(std::string_view line, unsigned count) {
+void TakeSoundRecord(std::string_view line, unsigned count, bool converted) {
   const Record record{line, count, static_cast<std::uint32_t>(ByteAt(line, 3) << 8 | ByteAt(line, 5)),
                       ByteAt(line, 7)};
   if (record.type > LinearStartRecord) return NoteDefect("unknown record type " + HexText(record.type, 2));
   if (HexCheck.endLine != 0) return;  // a loader stops at the end record; the conversion before it
   ++HexCheck.records;
   HexCheck.typesSeen |= 1U << record.type;
-  TakeRecordBeforeEnd(record);
+  TakeRecordBeforeEnd(record, converted);
+}
+
+void NoteKitData(std::uint32_t addressField, unsigned count) {
+  const OutsidePart outside = OutsideKitMemory(HexCheck.memory, addressField, addressField + count - 1);
+  if (!outside.found) return;
+  ++HexCheck.outsideMemory;
+  NoteAddressFinding(HexCheck.outside, true, outside.range.first, outside.range.last, 0, OutsideText);
+}
+
+void NoteOverlap(const LoadOverlap& overlap) {
+  NoteAddressFinding(HexCheck.overlap, false, overlap.first, overlap.last, overlap.earlierLine, OverlapText);
 }

@@ -1,13 +1,18 @@
 // What a sound record means by its type, for a loader and for the kit.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
-// Whether the byte count has a lower-case digit, which the conversion
-// misreads. Of the hex digits only "a"-"f" have both bits 40h and 20h.
-inline bool HasLowerCaseCount(std::string_view line) {
-  return (line[1] & 0x60) == 0x60 || (line[2] & 0x60) == 0x60;
-}
+#include "check/load_ranges.h"
 
-// A record whose form, length and checksum are right, of `count` data bytes.
-void TakeSoundRecord(std::string_view line, unsigned count);
+// A record whose form, length and checksum are right, of `count` data
+// bytes; `converted`: the conversion turns it into a KIT line.
+void TakeSoundRecord(std::string_view line, unsigned count, bool converted);
+
+// The data of a KIT line, at its address field: a defect where it lies
+// outside the kit's memory.
+void NoteKitData(std::uint32_t addressField, unsigned count);
+
+// Data written where the data of an earlier line was.
+void NoteOverlap(const LoadOverlap& overlap);

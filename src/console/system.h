@@ -2,6 +2,7 @@
 // errors and the ways the program ends (console/stop/errors.h).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -32,11 +33,22 @@ void OpenStandardOutput(int channel);
 
 // True when nothing is left to read or the next byte is 1Ah.
 bool AtEnd(int channel);
+// True when the next byte is 1Ah and the file holds more after it, which
+// is then never read.
+bool BytesAfterEndOfFileMark(int channel);
 // The next line without its line end (LF, CR LF or CR); NUL bytes dropped.
 void ReadLine(int channel, std::string& line);
 // The same line as a view, valid until the channel is next used: no copy
 // for the usual line that lies whole in the read buffer.
 std::string_view ReadLineView(int channel);
+// What the last line read from a channel does not show: where its first
+// NUL byte was dropped, and whether it stopped at a 1Ah rather than a line
+// end.
+struct LineMarks {
+  std::size_t firstNulColumn = 0;  // 1-based in the line as the file holds it; 0: none
+  bool endedAtEndMark = false;
+};
+LineMarks LastLineMarks(int channel);
 void WriteToFile(int channel, std::string_view text);
 // A file being written is put in place, unless a break was requested before
 // (BreakStop, break_signal.h): then it is left for AbandonAllFiles.

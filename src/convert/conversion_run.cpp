@@ -92,6 +92,11 @@ void ConvertRecords() {
   }
 }
 
+int RowBelowEcho() {
+  ScrollEchoWindow();
+  return EchoRow;
+}
+
 void FinishConversion() {
   CloseKitLine("$");
   if (Program.EchoOn == 1) WriteText(Program.PendingText, NoLineEnd);

@@ -9,3 +9,6 @@ void AskEcho();
 void ConvertRecords();
 // The closing "$", all files closed, the completion message.
 void FinishConversion();
+// The echoed text moved up one row: the row it leaves free at the bottom of
+// the echo window, where the next line would have come.
+int RowBelowEcho();

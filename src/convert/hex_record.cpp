@@ -2,19 +2,12 @@
 
 #include <algorithm>
 
+#include "console/hex_text.h"
 #include "console/stop/errors.h"
 
 namespace {
 constexpr std::uint16_t NoFirstDigitAddress = 0x3001;
 constexpr std::uint16_t NoSecondDigitAddress = 0x3002;
-
-// The digit value of one character: its code less 48, or less 55 above "9".
-// Only "0"-"9" and "A"-"F" get their proper value; the rest are not refused.
-int HexDigitValue(char character) {
-  const int code = static_cast<unsigned char>(character);
-  const int value = code - 48;
-  return value > 9 ? code - 55 : value;
-}
 }  // namespace
 
 std::string_view PieceOf(std::string_view text, std::size_t position, std::size_t count) {
@@ -36,5 +29,5 @@ std::int16_t DecodeHexPair(std::string_view text) {
   if (text.empty()) RaiseError(ErrorNumber::IllegalFunctionCall, NoFirstDigitAddress);
   if (text.size() < 2) RaiseError(ErrorNumber::IllegalFunctionCall, NoSecondDigitAddress);
   // -816 to 3400: always inside 16 bits.
-  return static_cast<std::int16_t>(HexDigitValue(text[0]) * 16 + HexDigitValue(text[1]));
+  return static_cast<std::int16_t>(LenientHexPair(text[0], text[1]));
 }

@@ -7,6 +7,7 @@
 #include "check/check_reading.h"
 #include "check/hex_check.h"
 #include "console/device.h"
+#include "console/hex_text.h"
 #include "console/stop/break_signal.h"
 #include "console/system.h"
 #include "convert/hex_record.h"
@@ -22,10 +23,13 @@ void ConvertRecordLines(RecordEcho echo) {
   // The KIT text of the usual record is about a fifth longer than its line.
   ReserveFileSpace(KitChannel, BytesPresentIn(HexChannel) / 4 * 5);
   StartHexCheck();
+  bool firstLine = true;
   while (!AtEnd(HexChannel)) {
     StopIfBreakRequested();
-    const std::string_view hexLine = ReadLineView(HexChannel);
-    CheckHexLine(hexLine);  // only looks at the line
+    std::string_view hexLine = ReadLineView(HexChannel);
+    CheckHexLine(hexLine, LastLineMarks(HexChannel));  // only looks at the line
+    if (firstLine) hexLine = WithoutByteOrderMark(hexLine);
+    firstLine = false;
     const std::string_view address = AddressField(hexLine);
     const std::int16_t recordLength = DecodeHexPair(LengthField(hexLine));
     if (recordLength == 0) {
@@ -38,6 +42,6 @@ void ConvertRecordLines(RecordEcho echo) {
     WriteKitAddress(address);
     CollectKitData(hexLine, recordLength);
   }
-  FinishHexCheck();
+  FinishHexCheckOf(HexChannel);
   StopIfBreakRequested();
 }

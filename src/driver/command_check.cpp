@@ -33,6 +33,7 @@ bool CheckFile(std::string_view file) {
 }  // namespace
 
 int CheckFiles(const CommandOptions& options) {
+  SetKitMemory(options.memory);
   int status = 0;
   for (std::string_view file : options.files)
     if (!CheckFile(file)) status = 1;

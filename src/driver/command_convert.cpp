@@ -8,7 +8,7 @@
 
 #include "check/hex_check.h"
 #include "console/files/host_errors.h"
-#include "console/stop/ending_signals.h"
+#include "console/stop/signal_owner.h"
 #include "console/system.h"
 #include "convert/kit_writer.h"
 #include "convert/record_loop.h"
@@ -81,7 +81,7 @@ FileOutcome ConvertGuarded(const FileJob& job) {
     return FileOutcome::Failed;
   } catch (const RunTimeError& error) {
     AbandonAllFiles();
-    ReportFailure(job.hexFile, ErrorMessage(error.number));
+    ReportConversionStop(job.hexFile, error.number);
     return FileOutcome::Failed;
   } catch (const BreakStop&) {
     AbandonAllFiles();
@@ -108,18 +108,12 @@ FileOutcome ConvertJob(const FileJob& job) {
   return FileOutcome::Converted;
 }
 
-// The signals are caught for the run and given back at its end.
-struct EndingSignalsCaught {
-  EndingSignalsCaught() { CatchEndingSignals(BreakSignals::InterruptTerminateHangUp); }
-  EndingSignalsCaught(const EndingSignalsCaught&) = delete;
-  EndingSignalsCaught& operator=(const EndingSignalsCaught&) = delete;
-  ~EndingSignalsCaught() { ReleaseEndingSignals(); }
-};
-
 }  // namespace
 
 int ConvertFiles(const CommandOptions& options) {
-  const EndingSignalsCaught caught;
+  SetKitMemory(options.memory);
+  // SIGINT, SIGTERM and SIGHUP break the file being converted.
+  const StopMeaningScope stops(StopMeaning::Break);
   int status = 0;
   for (std::string_view file : options.files) {
     const FileOutcome outcome = ConvertJob({file, KitFileOf(file, options.output), options.strict});

@@ -2,6 +2,7 @@
 
 #include "check/check_report.h"
 #include "check/hex_check.h"
+#include "console/system.h"
 #include "driver/command_output.h"
 
 bool ChecksRefuse(std::string_view file, bool strict) {
@@ -12,4 +13,28 @@ bool ChecksRefuse(std::string_view file, bool strict) {
 
 void ReportConversionFindings(std::string_view file) {
   PrintError(FindingsReport(file, DefectShown::AsWarning));
+}
+
+namespace {
+// Only a stop the checks can explain: the conversion stops with this one on
+// a line it cannot read.
+bool NamedStop(int errorNumber) {
+  return errorNumber == ErrorNumber::IllegalFunctionCall && ChecksNameTheStop();
+}
+}  // namespace
+
+void ReportConversionStop(std::string_view file, int errorNumber) {
+  if (!NamedStop(errorNumber)) return ReportFailure(file, ErrorMessage(errorNumber));
+  PrintError("hex2kit: " + StopText(file, ErrorMessage(errorNumber)) + "\n");
+}
+
+std::string ScreenStopNote(std::string_view hostPath, int errorNumber) {
+  if (!NamedStop(errorNumber)) return "";
+  return "hex2kit: " + StopText(hostPath, ErrorMessage(errorNumber)) + "\n";
+}
+
+bool KitMemoryRefuses(std::string_view file) {
+  if (HexCheck.outsideMemory == 0) return false;
+  ReportFailure(file, "not sent: data of the KIT file lies outside the kit's memory " + HexCheck.memory.text);
+  return true;
 }

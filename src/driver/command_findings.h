@@ -1,6 +1,7 @@
 // The checks' findings of a command-line conversion, on standard error.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 // With `strict` (--strict: a defect fails the file instead of being a
@@ -11,3 +12,16 @@ bool ChecksRefuse(std::string_view file, bool strict);
 // Prints the findings of the file just converted, in line order, each as a
 // warning: they change neither the KIT bytes nor the exit status.
 void ReportConversionFindings(std::string_view file);
+
+// A run-time stop of the file just converted, on standard error, with the
+// line and the cause when the checks name them.
+void ReportConversionStop(std::string_view file, int errorNumber);
+
+// The same words for the line below the frame after a screen run's stop;
+// empty when the checks name no line for it.
+std::string ScreenStopNote(std::string_view hostPath, int errorNumber);
+
+// Before a send of the file just converted: when its KIT data lies outside
+// the kit's memory (--memory), says so and returns true; nothing may be
+// sent then.
+bool KitMemoryRefuses(std::string_view file);

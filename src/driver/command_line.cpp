@@ -13,6 +13,7 @@
 #include "driver/command_options.h"
 #include "driver/command_output.h"
 #include "driver/command_send.h"
+#include "driver/command_talk.h"
 #include "driver/manual_text.h"
 #include "driver/mode_start.h"
 
@@ -32,11 +33,14 @@ constexpr std::string_view UsageText =
     "                             send FILE to a kit on the serial port PORT: a HEX\n"
     "                             FILE is converted first, a .KIT FILE is sent as\n"
     "                             it is; no FILE: the screen, then the send\n"
+    "       hex2kit --terminal PORT\n"
+    "                             talk with the kit's monitor: keys go to the kit,\n"
+    "                             its answers show; Ctrl-] leaves\n"
     "       hex2kit -h, --help    show this text\n"
     "       hex2kit --version     show the version\n";
 
 constexpr std::string_view SendUsageText =
-    "The serial line of --send (an error without --send):\n"
+    "The serial line of --send and --terminal (an error without them):\n"
     "  --baud N             300, 600, 1200, 1800, 2400, 4800, 9600 (default), 19200,\n"
     "                       38400, 57600 or 115200\n"
     "  --frame 8N1          data bits 7 or 8, parity N, E or O, stop bits 1 or 2\n"
@@ -44,6 +48,14 @@ constexpr std::string_view SendUsageText =
     "  --char-delay MS      a pause after each byte\n"
     "  --line-delay MS      a pause after each line\n"
     "A kit that drops characters: try --flow xon, then --line-delay 20.\n";
+
+constexpr std::string_view TalkUsageText =
+    "A terminal session (--terminal PORT, or --send PORT FILE --terminal after the\n"
+    "send, on the port still open) takes the serial line options above too, and:\n"
+    "  --enter cr|lf|crlf   what Enter sends (default cr)\n"
+    "  --log FILE           what the kit sends, appended to FILE as it comes\n"
+    "  --raw                the kit's bytes shown as they are; else control codes\n"
+    "                       and escape sequences show as <1B> and the like\n";
 
 constexpr std::string_view NamesUsageText =
     "The KIT file of FILE is FILE with its extension replaced by \".KIT\" (\".KIT\"\n"
@@ -58,11 +70,13 @@ constexpr std::string_view CheckUsageText =
     "  PROG.HEX:3: no end record (:00000001FF)\n"
     "A conversion runs the same checks and shows their findings as warnings; the\n"
     "KIT bytes and the exit status stay as they were. With --strict a defect fails\n"
-    "the FILE (exit 1).\n";
+    "the FILE (exit 1). --memory 8000-9FFF[,...] names the kit's memory: KIT data\n"
+    "outside it is a defect, and --send sends nothing.\n";
 
 void PrintUsage() {
   PrintOut(UsageText);
   PrintOut(SendUsageText);
+  PrintOut(TalkUsageText);
   PrintOut(NamesUsageText);
   PrintOut(CheckUsageText);
 }
@@ -95,8 +109,15 @@ int Convert(const CommandOptions& options) {
   return ConvertFiles(options);
 }
 
+int Talk(const CommandOptions& options) {
+  const std::string problem = TalkUsageProblem(options);
+  if (!problem.empty()) return UsageError(problem);
+  return RunTalk(options);
+}
+
 int Send(const CommandOptions& options) {
-  const std::string problem = SendUsageProblem(options);
+  std::string problem = SendUsageProblem(options);
+  if (problem.empty()) problem = TalkUsageProblem(options);
   if (!problem.empty()) return UsageError(problem);
   return RunSend(options);
 }
@@ -135,6 +156,8 @@ int RunCommandLine(int argc, char** argv) {
       return Check(options);
     case CommandMode::Send:
       return Send(options);
+    case CommandMode::Terminal:
+      return Talk(options);
   }
   return UsageError("that mode is not available");
 }

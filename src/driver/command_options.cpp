@@ -13,14 +13,17 @@ constexpr ModeSet In(CommandMode mode) { return 1U << static_cast<unsigned>(mode
 constexpr ModeSet Anywhere = ~0U;
 constexpr ModeSet Converting = In(CommandMode::Convert) | In(CommandMode::Send);  // a HEX FILE to a KIT file
 constexpr ModeSet Sending = In(CommandMode::Send);
+constexpr ModeSet Talking =
+    In(CommandMode::Terminal) | In(CommandMode::Send);  // a session, or a send before one
+constexpr ModeSet OnTheLine = In(CommandMode::Send) | In(CommandMode::Terminal);
 
 // The option that chooses each mode but the conversion, for the messages.
 struct ModeName {
   CommandMode mode;
   std::string_view option;
 };
-constexpr std::array ModeNames{ModeName{CommandMode::Check, "--check"},
-                               ModeName{CommandMode::Send, "--send"}};
+constexpr std::array ModeNames{ModeName{CommandMode::Check, "--check"}, ModeName{CommandMode::Send, "--send"},
+                               ModeName{CommandMode::Terminal, "--terminal"}};
 
 using TakeOption = void (*)(CommandOptions& options, std::string_view name, std::string_view value);
 
@@ -68,13 +71,18 @@ void TakeLine(CommandOptions& options, std::string_view /*name*/, std::string_vi
   options.line.*Field = value;
 }
 
-void TakeStrict(CommandOptions& options, std::string_view /*name*/, std::string_view /*value*/) {
-  options.strict = true;
+template <bool CommandOptions::*Field>
+void TakeFlag(CommandOptions& options, std::string_view /*name*/, std::string_view /*value*/) {
+  options.*Field = true;
 }
 
 void TakePort(CommandOptions& options, std::string_view name, std::string_view value) {
   options.port = value;
   ChooseMode(options, CommandMode::Send, name);
+}
+
+void TakeMemory(CommandOptions& options, std::string_view /*name*/, std::string_view value) {
+  Complain(options, ReadKitMemory(value, options.memory));
 }
 
 constexpr bool Value = true;
@@ -84,14 +92,19 @@ constexpr std::array OptionRules{
     OptionRule{"-h", "--help", Flag, Anywhere, TakeMode<CommandMode::Help>},
     OptionRule{"", "--version", Flag, Anywhere, TakeMode<CommandMode::Version>},
     OptionRule{"-c", "--check", Flag, In(CommandMode::Check), TakeMode<CommandMode::Check>},
-    OptionRule{"", "--strict", Flag, Converting, TakeStrict},
+    OptionRule{"", "--strict", Flag, Converting, TakeFlag<&CommandOptions::strict>},
     OptionRule{"-o", "--output", Value, Converting, TakeValue<&CommandOptions::output>},
     OptionRule{"", "--send", Value, Sending, TakePort},
-    OptionRule{"", "--baud", Value, Sending, TakeLine<&LineOptions::baud>},
-    OptionRule{"", "--frame", Value, Sending, TakeLine<&LineOptions::frame>},
-    OptionRule{"", "--flow", Value, Sending, TakeLine<&LineOptions::flow>},
-    OptionRule{"", "--char-delay", Value, Sending, TakeLine<&LineOptions::charDelay>},
-    OptionRule{"", "--line-delay", Value, Sending, TakeLine<&LineOptions::lineDelay>},
+    OptionRule{"", "--memory", Value, In(CommandMode::Check) | Converting, TakeMemory},
+    OptionRule{"", "--baud", Value, OnTheLine, TakeLine<&LineOptions::baud>},
+    OptionRule{"", "--frame", Value, OnTheLine, TakeLine<&LineOptions::frame>},
+    OptionRule{"", "--flow", Value, OnTheLine, TakeLine<&LineOptions::flow>},
+    OptionRule{"", "--char-delay", Value, OnTheLine, TakeLine<&LineOptions::charDelay>},
+    OptionRule{"", "--line-delay", Value, OnTheLine, TakeLine<&LineOptions::lineDelay>},
+    OptionRule{"", "--terminal", Flag, Talking, TakeFlag<&CommandOptions::terminal>},
+    OptionRule{"", "--enter", Value, Talking, TakeValue<&CommandOptions::enter>},
+    OptionRule{"", "--log", Value, Talking, TakeValue<&CommandOptions::log>},
+    OptionRule{"", "--raw", Flag, Talking, TakeFlag<&CommandOptions::raw>},
 };
 
 const OptionRule* RuleOf(std::string_view argument) {
@@ -163,6 +176,9 @@ CommandOptions ParseCommandLine(int argc, char** argv) {
     rule->take(options, argument, value);
     given.push_back({rule, argument});
   }
+  // --terminal alone is a session; after --send, one that follows the send.
+  if (options.terminal && options.mode == CommandMode::Convert)
+    ChooseMode(options, CommandMode::Terminal, "--terminal");
   RefuseOptionsOutOfPlace(options, given);
   return options;
 }

@@ -4,17 +4,23 @@
 
 #include <string_view>
 
+#include "check/hex_check.h"
 #include "console/ascii_case.h"
 #include "console/device.h"
+#include "console/stop/signal_owner.h"
 #include "driver/command_convert.h"
+#include "driver/command_findings.h"
 #include "driver/command_kit_name.h"
 #include "driver/command_output.h"
+#include "driver/command_talk.h"
 #include "driver/program_driver.h"
 #include "send/kit_sender.h"
+#include "send/progress_line.h"
 #include "send/screen_send.h"
 #include "send/send_messages.h"
-#include "send/send_progress.h"
 #include "serial/line_settings.h"
+#include "serial/port_messages.h"
+#include "serial/serial_port.h"
 
 namespace {
 
@@ -48,9 +54,29 @@ int ReportSend(const SendRequest& request, const SendResult& result) {
 int SendFile(const CommandOptions& options, const LineChoice& choice) {
   std::string kitFile(options.files[0]);
   if (!IsKitFile(kitFile) && !ConvertForSending(options, kitFile)) return 1;
-  const SendRequest request{std::string(options.port), kitFile, choice.line, choice.pacing,
-                            StandardErrorIsTerminal() ? ProgressView::TerminalLine : ProgressView::None};
-  return ReportSend(request, SendKitFile(request));
+  if (!IsKitFile(options.files[0]) && KitMemoryRefuses(options.files[0])) return 1;
+  const SendRequest request{std::string(options.port),
+                            kitFile,
+                            choice.line,
+                            choice.pacing,
+                            StandardErrorIsTerminal() ? ProgressLineView() : SendView{},
+                            options.terminal};
+  // One scope over the send and the session after it: the port stays as the
+  // send left it until the session is over.
+  const StopMeaningScope stops(StopMeaning::StopPort);
+  const int status = ReportSend(request, SendKitFile(request));
+  if (status != 0 || !options.terminal) return status;
+  return TalkAfterSend(options, request.port, request.line);
+}
+
+// The port taken with the line and given back as it was, before the screen
+// starts: one that cannot be had is told in plain words now, rather than as
+// a stop after the file is picked and converted.
+PortOutcome TryPort(const std::string& port, const LineSettings& line) {
+  const StopMeaningScope stops(StopMeaning::StopPort);
+  const PortOutcome outcome = OpenSerialPort(port, line);
+  CloseSerialPort();
+  return outcome;
 }
 
 int SendAfterScreenRun(const CommandOptions& options, const LineChoice& choice) {
@@ -59,8 +85,12 @@ int SendAfterScreenRun(const CommandOptions& options, const LineChoice& choice) 
         "hex2kit: --send without a FILE runs the screen, which needs a terminal; give a FILE to send\n");
     return 2;
   }
-  AskScreenSend(std::string(options.port), choice.line, choice.pacing);
-  return RunInteractive();
+  const std::string port(options.port);
+  if (const PortOutcome tried = TryPort(port, choice.line); tried.problem != PortProblem::None) {
+    ReportFailure(port, PortProblemText(tried, choice.line));
+    return 1;
+  }
+  return RunInteractive(ScreenSend{port, choice.line, choice.pacing});
 }
 
 }  // namespace
@@ -70,10 +100,12 @@ std::string SendUsageProblem(const CommandOptions& options) {
   if (!options.files.empty() && options.files[0] == "-") return "--send needs a FILE, not standard input";
   if (options.output == "-") return "-o - cannot be used with --send";
   if (options.port.empty()) return "--send needs a PORT";
+  if (options.terminal && options.files.empty()) return "--terminal after --send needs a FILE to send";
   return ChoiceOf(options).problem;
 }
 
 int RunSend(const CommandOptions& options) {
+  SetKitMemory(options.memory);  // the screen run's checks look at it too
   const LineChoice choice = ChoiceOf(options);
   if (!choice.rateProblem.empty()) {
     ReportFailure(options.port, choice.rateProblem);

@@ -1,25 +1,26 @@
 // The program driver: the run's phases in their one fixed order.
 #include "driver/program_driver.h"
 
+#include <optional>
 #include <string>
 
 #include "check/check_report.h"
 #include "console/device.h"
 #include "console/files/dos_names.h"
-#include "console/stop/ending_signals.h"
+#include "console/stop/signal_owner.h"
 #include "console/system.h"
 #include "convert/conversion_run.h"
 #include "convert/kit_writer.h"
+#include "driver/command_findings.h"
 #include "driver/command_output.h"
 #include "driver/mode_start.h"
 #include "driver/screen_frame.h"
 #include "select/file_picker.h"
 #include "select/hex_listing.h"
 #include "select/typed_name.h"
-#include "send/screen_send.h"
 #include "state/program_state.h"
 
-void ProgramDriver() {
+void ProgramDriver(const std::optional<ScreenSend>& send) {
   Program.LineEnd = "\r\n";
   DrawScreenFrame();
   if (ListHexFiles() == ListingOutcome::NoHexFile) {
@@ -29,8 +30,10 @@ void ProgramDriver() {
   }
   OpenFiles();
   AskEcho();
-  ConvertRecords();
-  FinishRun();
+  // What stops the conversion, short of a file or the screen, is in the HEX
+  // file's text.
+  FailuresAbout(HostPathOf(Program.HexFileName), ConvertRecords);
+  FinishRun(send);
 }
 
 // The HEX file is opened before the KIT file is created, so a HEX file that
@@ -42,9 +45,19 @@ void OpenFiles() {
   Program.PendingText = "$ ";
 }
 
-void FinishRun() {
+namespace {
+// "Please wait" stood on row 13 with the echo off. With it on, the echoed
+// text fills the window down to row 21 and row 13 would cover a line of
+// it: the progress comes after it instead, as its next line, and the text
+// moves up one row as the echo itself scrolls.
+constexpr int QuietProgressRow = 13;
+
+int SendProgressRow() { return Program.EchoOn == 1 ? RowBelowEcho() : QuietProgressRow; }
+}  // namespace
+
+void FinishRun(const std::optional<ScreenSend>& send) {
   FinishConversion();
-  if (ScreenSendAsked()) SendKitFileOnScreen();
+  if (send) SendKitFileOnScreen(*send, SendProgressRow());
   DeleteFiles(ListingFile);
   EndProgram(0);
 }
@@ -55,53 +68,70 @@ namespace {
 // that ends the process puts it back on its own way out. SIGINT is the break
 // key; SIGTERM and SIGHUP end the process as they would.
 struct ConsoleDeviceGuard {
-  ConsoleDeviceGuard() { CatchEndingSignals(BreakSignals::Interrupt); }
+  ConsoleDeviceGuard() = default;
   ConsoleDeviceGuard(const ConsoleDeviceGuard&) = delete;
   ConsoleDeviceGuard& operator=(const ConsoleDeviceGuard&) = delete;
-  ~ConsoleDeviceGuard() {
-    CloseConsoleDevice();
-    ReleaseEndingSignals();
-  }
+  ~ConsoleDeviceGuard() { CloseConsoleDevice(); }
+  const StopMeaningScope stops{StopMeaning::BreakOnInterrupt};
 };
+
+// The stop that ended the screen run, for the note below the frame.
+std::optional<RunTimeError> StopOfRun;
 
 // A failure anywhere in the run ends in the run-time stop; SIGINT from
 // outside, seen by a read as a break, ends it as Ctrl-C does.
-[[noreturn]] void RunScreenProgram() {
+[[noreturn]] void RunScreenProgram(const std::optional<ScreenSend>& send) {
   try {
-    ProgramDriver();
+    ProgramDriver(send);
   } catch (const RunTimeError& error) {
+    StopOfRun = error;
     RunTimeStop(error);
   } catch (const BreakStop&) {
     BreakProgram();
   }
 }
 
-int RunOnConsole() {
+int RunOnConsole(const std::optional<ScreenSend>& send) {
   const ConsoleDeviceGuard guard;
+  StopOfRun.reset();
   try {
     OpenConsoleDevice();
-    RunScreenProgram();
+    RunScreenProgram(send);
   } catch (const ProgramExit& exit) {
     return exit.status;
   }
 }
 
-// Below the frame, once the terminal is itself again: what the checks found
-// in the file just converted, under the name the shell knows it by.
-void ShowCheckNote() {
+// The HEX file under the name the shell knows it by.
+std::string HexFileHostPath() {
   std::string hostPath = Program.HexFileName;
   try {
     hostPath = HostPathOf(Program.HexFileName);
   } catch (const RunTimeError&) {
   }
-  PrintOut(CheckNote(hostPath));
+  return hostPath;
+}
+
+// Below the frame after a stop, as the command line would say it: where in
+// the HEX file and why, when the checks can tell; else what the stop was
+// about and why, which its fixed message leaves out.
+void ShowStopNote(const RunTimeError& stop) {
+  if (const std::string named = ScreenStopNote(HexFileHostPath(), stop.number); !named.empty())
+    return PrintError(named);
+  std::string note = "hex2kit: ";
+  if (!stop.subject.empty()) note += stop.subject + ": ";
+  note += stop.cause.empty() ? ErrorMessage(stop.number) : stop.cause;
+  PrintError(note + "\n");
 }
 
 }  // namespace
 
-int RunInteractive() {
+int RunInteractive(const std::optional<ScreenSend>& send) {
   const ModeStart screenRun(FileNaming::Dos);
-  const int status = RunOnConsole();
-  if (status == 0) ShowCheckNote();
+  const int status = RunOnConsole(send);
+  // Below the frame, once the terminal is itself again: what the checks
+  // found in the file just converted, or why the run stopped.
+  if (status == 0) PrintOut(CheckNote(HexFileHostPath()));
+  if (StopOfRun) ShowStopNote(*StopOfRun);
   return status;
 }

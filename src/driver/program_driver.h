@@ -1,13 +1,18 @@
 // The program driver: the one sequence of phases from start to end.
 #pragma once
 
+#include <optional>
+
+#include "send/screen_send.h"
+
 // Runs every phase in order; never returns (FinishRun ends the program).
-[[noreturn]] void ProgramDriver();
+// `send`: the KIT file is sent at the end (hex2kit --send PORT).
+[[noreturn]] void ProgramDriver(const std::optional<ScreenSend>& send);
 
 // The two phases the driver performs itself.
 void OpenFiles();
-[[noreturn]] void FinishRun();
+[[noreturn]] void FinishRun(const std::optional<ScreenSend>& send);
 
 // The whole screen run on the console device, from start to exit status:
 // the run-time stop and the break end here too.
-int RunInteractive();
+int RunInteractive(const std::optional<ScreenSend>& send = std::nullopt);

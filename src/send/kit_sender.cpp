@@ -11,10 +11,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "console/device.h"
-#include "console/stop/break_signal.h"
-#include "console/stop/stop_signals.h"
-#include "send/send_progress.h"
+#include "console/stop/signal_owner.h"
 
 namespace {
 
@@ -22,11 +19,9 @@ using Clock = std::chrono::steady_clock;
 
 // Without pacing the file goes out in pieces as large as a port may take.
 constexpr std::size_t WholePiece = 64 * 1024;
-// The longest wait on the port before looking for a stop (and, on the
-// screen, for Ctrl-C among the keys).
+// The longest wait on the port before looking for a stop asked by the view.
 constexpr int RoomWaitMillis = 50;
 constexpr int DrainStepMillis = 2;
-constexpr auto KeyLookInterval = std::chrono::milliseconds(50);
 
 enum class Step : std::uint8_t { Going, Stopped, Lost, Unreadable };
 
@@ -39,7 +34,6 @@ struct Sending {
   std::uint64_t totalLines = 0;
   std::uint64_t sent = 0;
   Clock::time_point start = Clock::now();
-  Clock::time_point lastKeyLook = Clock::now();
   PortOutcome outcome;
 };
 
@@ -90,35 +84,17 @@ SendProgress ProgressOf(const Sending& sending) {
 }
 
 void ShowProgress(const Sending& sending) {
-  switch (sending.request.view) {
-    case ProgressView::TerminalLine:
-      ShowProgressLine(ProgressOf(sending));
-      break;
-    case ProgressView::ScreenRow:
-      ShowScreenProgress(ProgressOf(sending));
-      break;
-    case ProgressView::None:
-      break;
-  }
+  if (sending.request.view.show != nullptr) sending.request.view.show(ProgressOf(sending));
 }
 
-// On the screen the terminal is raw: Ctrl-C comes as a key.
-bool BreakKeyTyped(Sending& sending) {
-  if (sending.request.view != ProgressView::ScreenRow) return false;
-  const Clock::time_point now = Clock::now();
-  if (now - sending.lastKeyLook < KeyLookInterval) return false;
-  sending.lastKeyLook = now;
-  for (PcKey key = ReadDeviceKey(KeyWait::NoWait); key.kind != KeyKind::None;
-       key = ReadDeviceKey(KeyWait::NoWait))
-    if (key.kind == KeyKind::Break) return true;
-  return false;
+bool StopAsked(const Sending& sending) {
+  const SendView& view = sending.request.view;
+  return StopRequested() || (view.stopAsked != nullptr && view.stopAsked());
 }
-
-bool StopAsked(Sending& sending) { return StopRequested() || BreakKeyTyped(sending); }
 
 void TakeBytes(Sending& sending, std::string_view taken) {
   sending.sent += taken.size();
-  if (sending.request.view == ProgressView::None) return;
+  if (sending.request.view.show == nullptr) return;
   sending.sentLines += static_cast<std::uint64_t>(std::count(taken.begin(), taken.end(), '\n'));
   ShowProgress(sending);
 }
@@ -207,19 +183,18 @@ Step SendAll(Sending& sending) {
 // Holds the stop signals and the port for the length of one send; gives
 // both back on every way out.
 struct SendSession {
-  SendSession() { CatchStopSignals(); }
+  explicit SendSession(const bool& keep) : keepPort(keep) {}
   SendSession(const SendSession&) = delete;
   SendSession& operator=(const SendSession&) = delete;
   ~SendSession() {
-    CloseSerialPort();
-    ReleaseStopSignals();
+    if (!keepPort) CloseSerialPort();
   }
+  const bool& keepPort;  // set once the send has gone well
+  const StopMeaningScope stops{StopMeaning::StopPort};
 };
 
 void EndProgress(const Sending& sending, Step step) {
-  if (sending.request.view == ProgressView::TerminalLine) ClearProgressLine();
-  if (sending.request.view == ProgressView::ScreenRow && step == Step::Going)
-    ShowScreenSent(ProgressOf(sending));
+  if (sending.request.view.end != nullptr) sending.request.view.end(ProgressOf(sending), step == Step::Going);
 }
 
 SendResult Send(Sending& sending) {
@@ -257,15 +232,16 @@ SendResult Send(Sending& sending) {
 SendResult SendKitFile(const SendRequest& request) {
   KitFile kit;
   SendResult result;
-  const bool opened =
-      OpenKitFile(request.kitFile, request.view != ProgressView::None, kit, result.kitProblem);
+  const bool opened = OpenKitFile(request.kitFile, request.view.show != nullptr, kit, result.kitProblem);
   if (!opened) result.end = SendEnd::KitUnreadable;
   if (opened) {
     Sending sending(request, kit.file);
     sending.totalBytes = kit.size;
     sending.totalLines = kit.lines;
-    const SendSession session;
+    bool keepPort = false;
+    const SendSession session(keepPort);
     result = Send(sending);
+    keepPort = request.keepPortOpen && result.end == SendEnd::Sent;
   }
   if (kit.file != nullptr) std::fclose(kit.file);
   return result;

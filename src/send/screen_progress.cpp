@@ -1,16 +1,24 @@
-// The progress of a send on row 13 of the screen.
+// The progress of a send on its row of the screen.
+#include "send/screen_progress.h"
+
+#include <chrono>
 #include <string>
 
 #include "console/console.h"
 #include "console/device.h"
-#include "send/send_progress.h"
+#include "send/send_messages.h"
 
 namespace {
-constexpr int ProgressRow = 13;
 constexpr int TextColumn = 3;
 constexpr std::size_t RowRoom = 60;  // columns 3 to 62, as the row's other texts
 
-// Row 13 blanked over its 60 columns, then `text` there in HighlightColour.
+using Clock = std::chrono::steady_clock;
+// How often the keys are looked at for Ctrl-C.
+constexpr auto KeyLookInterval = std::chrono::milliseconds(50);
+Clock::time_point LastKeyLook{};
+int ProgressRow = 13;
+
+// The row blanked over its 60 columns, then `text` there in HighlightColour.
 void ShowOnProgressRow(std::string text) {
   if (text.size() > RowRoom) text.resize(RowRoom);
   PlaceCursor(ProgressRow, TextColumn);
@@ -19,6 +27,20 @@ void ShowOnProgressRow(std::string text) {
   SetHighlightColour();
   WriteText(text, NoLineEnd);
   SetNormalColour();
+}
+
+void ShowScreenEnd(const SendProgress& progress, bool sent) {
+  if (sent) ShowScreenSent(progress);
+}
+
+bool BreakKeyTyped() {
+  const Clock::time_point now = Clock::now();
+  if (now - LastKeyLook < KeyLookInterval) return false;
+  LastKeyLook = now;
+  for (PcKey key = ReadDeviceKey(KeyWait::NoWait); key.kind != KeyKind::None;
+       key = ReadDeviceKey(KeyWait::NoWait))
+    if (key.kind == KeyKind::Break) return true;
+  return false;
 }
 }  // namespace
 
@@ -31,4 +53,10 @@ void ShowScreenProgress(const SendProgress& progress) {
 void ShowScreenSent(const SendProgress& progress) {
   ShowOnProgressRow(SentText(progress.sentBytes, progress.port));
   ShowScreen(ShowWhen::Now);
+}
+
+SendView ScreenProgressView(int row) {
+  ProgressRow = row;
+  LastKeyLook = Clock::now();
+  return {ShowScreenProgress, ShowScreenEnd, BreakKeyTyped};
 }

@@ -4,8 +4,11 @@
 #include <csignal>
 
 #include "console/files/dos_names.h"
+#include "console/stop/signal_owner.h"
 #include "console/system.h"
 #include "send/kit_sender.h"
+#include "send/screen_progress.h"
+#include "send/send_messages.h"
 #include "serial/port_messages.h"
 #include "state/program_state.h"
 
@@ -14,43 +17,21 @@ constexpr std::uint16_t PortAddress = 0x4001;
 constexpr std::uint16_t LineAddress = 0x4002;
 constexpr std::uint16_t KitFileAddress = 0x4003;
 
-struct ScreenSend {
-  bool asked = false;
-  std::string port;
-  LineSettings line;
-  Pacing pacing;
-};
-
-ScreenSend Asked;
-
-// The signal's own action in the screen run: the terminal put back, the
-// process ended by the signal.
-[[noreturn]] void EndBySignal(int signal) {
-  std::raise(signal);
-  EndProgram(1);  // an action that returned: end as a break does
-}
 }  // namespace
 
-void AskScreenSend(const std::string& port, const LineSettings& line, const Pacing& pacing) {
-  Asked = {true, port, line, pacing};
-}
-
-bool ScreenSendAsked() { return Asked.asked; }
-
-void ForgetScreenSend() { Asked = {}; }
-
-void SendKitFileOnScreen() {
-  SendRequest request{Asked.port, HostPathOf(Program.KitFileName), Asked.line, Asked.pacing,
-                      ProgressView::ScreenRow};
+void SendKitFileOnScreen(const ScreenSend& send, int progressRow) {
+  const SendRequest request{send.port, HostPathOf(Program.KitFileName), send.line, send.pacing,
+                            ScreenProgressView(progressRow)};
   const SendResult result = SendKitFile(request);
   switch (result.end) {
     case SendEnd::Sent:
       return;
     case SendEnd::KitUnreadable:
-      RaiseError(ErrorNumber::FileNotFound, KitFileAddress);
+      RaiseErrorAbout(ErrorNumber::FileNotFound, KitFileAddress, request.kitFile, result.kitProblem);
     case SendEnd::PortFailed:
-      RaiseError(PortErrorNumber(result.port.problem),
-                 result.port.problem == PortProblem::LineLost ? LineAddress : PortAddress);
+      RaiseErrorAbout(PortErrorNumber(result.port.problem),
+                      result.port.problem == PortProblem::LineLost ? LineAddress : PortAddress, request.port,
+                      SendFailureText(result, request.line));
     case SendEnd::Interrupted:
       if (result.signal != 0 && result.signal != SIGINT) EndBySignal(result.signal);
       BreakProgram();

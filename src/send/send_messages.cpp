@@ -26,3 +26,7 @@ std::string SendFailureText(const SendResult& result, const LineSettings& line) 
   }
   return {};
 }
+
+std::string SentText(std::uint64_t bytes, std::string_view port) {
+  return "SENT " + std::to_string(bytes) + " BYTES TO " + std::string(port);
+}

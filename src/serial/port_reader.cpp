@@ -88,3 +88,10 @@ void ForgetPortInput() {
   Kept = {PortOpening(), {}, 0};
   DropPortInput();
 }
+
+std::string TakeKeptPortInput() {
+  KeptInput& kept = KeptForThisOpening();
+  std::string unread(Unread(kept));
+  Take(kept, unread.size());
+  return unread;
+}

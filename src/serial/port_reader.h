@@ -23,3 +23,7 @@ PortRead ReadPortByte(char& byte, int millis, PortOutcome& outcome);
 
 // Drops what is kept and what the port holds that no read has taken.
 void ForgetPortInput();
+
+// Takes what is kept that no wait asked for (a terminal session that
+// follows a send shows it first).
+std::string TakeKeptPortInput();

@@ -9,10 +9,13 @@
 // The port is opened without becoming the controlling terminal, taken for
 // this program alone, set raw with the chosen line (the settings read back,
 // since a driver may keep some without a word), and put back exactly as it
-// was found when it is closed. Nothing is translated either way. Every wait
+// was found when it is closed, and on every other way out (it is on the
+// put-back list while open). Nothing is translated either way. Every wait
 // here ends at once on a break or a stop signal (console/stop/
-// stop_signals.h). What the kit sends is kept by the port until it is read:
-// no wait for room or time takes it. A wait for text over the reads is in
+// signal_owner.h); a user of the port holds a StopPort scope, so that
+// SIGTERM and SIGHUP stop the wait too and the signal that came is kept.
+// What the kit sends is kept by the port until it is read: no wait for
+// room or time takes it. A wait for text over the reads is in
 // port_reader.h. One implementation per host: serial_port_posix.cpp,
 // serial_port_windows.cpp.
 #pragma once
@@ -80,3 +83,8 @@ bool FinishPortOutput(PortOutcome& outcome);
 void DropPortOutput();
 // Throws away what the kit has sent and no read has taken.
 void DropPortInput();
+
+// The open port's host handle, for a wait that watches it beside other
+// input (a terminal session watches the keys too): the file descriptor on
+// POSIX, the HANDLE on Windows; -1 when no port is open.
+std::intptr_t PortHostHandle();

@@ -16,18 +16,21 @@
 #include <string>
 #include <utility>
 
-#include "console/stop/stop_signal_set_posix.h"
-#include "console/stop/stop_signals.h"
+#include "console/stop/put_back.h"
+#include "console/stop/signal_owner.h"
+#include "console/stop/signal_owner_posix.h"
 #include "serial/serial_port.h"
 
 namespace {
 
+// What PutPortBack reads is marked volatile: a signal handler may run it at
+// any point.
 struct OpenPort {
-  int descriptor = -1;
-  struct termios found {};  // the settings to put back
-  bool settingsChanged = false;
+  volatile std::sig_atomic_t descriptor = -1;
+  struct termios found {};      // the settings to put back
   bool exclusiveFound = false;  // already exclusive when opened
-  bool exclusiveSet = false;
+  volatile std::sig_atomic_t settingsChanged = 0;
+  volatile std::sig_atomic_t exclusiveSet = 0;
 };
 
 OpenPort Port;
@@ -139,20 +142,35 @@ PortOutcome TakePort() {
                                 : Failure(PortProblem::Unavailable, HostWords(errno));
   int exclusive = 0;
   if (ioctl(Port.descriptor, TIOCGEXCL, &exclusive) == 0) Port.exclusiveFound = exclusive != 0;
-  if (!Port.exclusiveFound && ioctl(Port.descriptor, TIOCEXCL) == 0) Port.exclusiveSet = true;
+  if (!Port.exclusiveFound) {
+    Port.exclusiveSet = 1;  // before the change, so that no way out misses it
+    if (ioctl(Port.descriptor, TIOCEXCL) != 0) Port.exclusiveSet = 0;
+  }
   return {};
 }
 
 PortOutcome SetLine(const LineSettings& line) {
   const struct termios raw = RawLine(Port.found, line);
+  Port.settingsChanged = 1;  // before the change, so that no way out misses it
   if (tcsetattr(Port.descriptor, TCSANOW, &raw) != 0) {
     const int error = errno;
     return error == EINVAL ? Failure(PortProblem::UnsupportedRate)
                            : Failure(PortProblem::Unavailable, HostWords(error));
   }
-  Port.settingsChanged = true;
   tcflush(Port.descriptor, TCIFLUSH);  // whatever the kit sent before now
   return CheckLineTaken(raw, line);
+}
+
+// The port as it was found, with async-signal-safe calls only. Output the
+// kit stopped with XOFF is started again: the next user of the port finds
+// it as it was found.
+void PutPortBack() {
+  if (Port.descriptor < 0) return;
+  if (Port.settingsChanged != 0) {
+    tcflow(Port.descriptor, TCOON);
+    tcsetattr(Port.descriptor, TCSANOW, &Port.found);
+  }
+  if (Port.exclusiveSet != 0) ioctl(Port.descriptor, TIOCNXCL);
 }
 
 PortOutcome PreparePort(const std::string& name, const LineSettings& line) {
@@ -162,6 +180,8 @@ PortOutcome PreparePort(const std::string& name, const LineSettings& line) {
   if (fstat(Port.descriptor, &status) != 0 || !S_ISCHR(status.st_mode))
     return Failure(PortProblem::NotSerial);
   if (tcgetattr(Port.descriptor, &Port.found) != 0) return Failure(PortProblem::NotSerial);
+  // From here every way out puts the port back.
+  JoinPutBack(PutPortBack);
   PortOutcome taken = TakePort();
   if (taken.problem != PortProblem::None) return taken;
   return SetLine(line);
@@ -236,13 +256,13 @@ PortOutcome OpenSerialPort(const std::string& name, const LineSettings& line) {
 
 void CloseSerialPort() {
   if (Port.descriptor < 0) return;
-  // Output the kit stopped with XOFF is started again: the next user of the
-  // port finds it as it was found.
-  if (Port.settingsChanged) tcflow(Port.descriptor, TCOON);
-  if (Port.settingsChanged) tcsetattr(Port.descriptor, TCSANOW, &Port.found);
-  if (Port.exclusiveSet) ioctl(Port.descriptor, TIOCNXCL);
+  PutPortBack();
+  LeavePutBack(PutPortBack);
   close(Port.descriptor);  // the lock goes with it
-  Port = {};
+  Port.descriptor = -1;
+  Port.settingsChanged = 0;
+  Port.exclusiveSet = 0;
+  Port.exclusiveFound = false;
 }
 
 std::uint64_t PortOpening() { return Openings; }
@@ -309,3 +329,5 @@ bool FinishPortOutput(PortOutcome& outcome) {
 void DropPortOutput() { tcflush(Port.descriptor, TCOFLUSH); }
 
 void DropPortInput() { tcflush(Port.descriptor, TCIFLUSH); }
+
+std::intptr_t PortHostHandle() { return Port.descriptor; }

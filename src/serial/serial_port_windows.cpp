@@ -6,13 +6,15 @@
 #include <timeapi.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <string>
 #include <utility>
 
 #include "console/ascii_case.h"
 #include "console/files/host_text_windows.h"
-#include "console/stop/stop_signals.h"
+#include "console/stop/put_back.h"
+#include "console/stop/signal_owner.h"
 #include "serial/serial_port.h"
 
 namespace {
@@ -27,11 +29,13 @@ constexpr DWORD ReadWaitMillis = 5;
 constexpr char Xon = 0x11;
 constexpr char Xoff = 0x13;
 
+// What PutPortBack reads is atomic: the console's control thread may run
+// it at any point.
 struct OpenPort {
-  HANDLE handle = INVALID_HANDLE_VALUE;
+  std::atomic<HANDLE> handle = INVALID_HANDLE_VALUE;
   DCB found{};  // the settings to put back
   COMMTIMEOUTS foundTimeouts{};
-  bool settingsChanged = false;
+  std::atomic<bool> settingsChanged = false;
   bool fineTimer = false;  // timeBeginPeriod(1) in force
 };
 
@@ -168,7 +172,7 @@ PortOutcome CheckLineTaken(const DCB& asked, const LineSettings& line) {
 
 PortOutcome SetLine(const LineSettings& line) {
   DCB raw = RawLine(Port.found, line);
-  Port.settingsChanged = true;
+  Port.settingsChanged = true;  // before the change, so that no way out misses it
   if (SetCommState(Port.handle, &raw) == 0) {
     const DWORD error = GetLastError();
     if (error != ERROR_INVALID_PARAMETER) return Failure(PortProblem::Unavailable, HostWords(error));
@@ -181,6 +185,16 @@ PortOutcome SetLine(const LineSettings& line) {
   return CheckLineTaken(raw, line);
 }
 
+// The port as it was found. Output the kit stopped with XOFF is started
+// again: the next user of the port finds it as it was found.
+void PutPortBack() {
+  const HANDLE handle = Port.handle;
+  if (handle == INVALID_HANDLE_VALUE || !Port.settingsChanged) return;
+  EscapeCommFunction(handle, SETXON);
+  SetCommState(handle, &Port.found);
+  SetCommTimeouts(handle, &Port.foundTimeouts);
+}
+
 PortOutcome PreparePort(const std::string& name, const LineSettings& line) {
   Port.handle = CreateFileW(DevicePathOf(name).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -189,6 +203,8 @@ PortOutcome PreparePort(const std::string& name, const LineSettings& line) {
   if (GetFileType(Port.handle) != FILE_TYPE_CHAR || GetCommState(Port.handle, &Port.found) == 0 ||
       GetCommTimeouts(Port.handle, &Port.foundTimeouts) == 0)
     return Failure(PortProblem::NotSerial);
+  // From here every way out puts the port back.
+  JoinPutBack(PutPortBack);
   // Pauses of a few milliseconds need the fine timer.
   Port.fineTimer = timeBeginPeriod(1) == TIMERR_NOERROR;
   return SetLine(line);
@@ -220,16 +236,13 @@ PortOutcome OpenSerialPort(const std::string& name, const LineSettings& line) {
 
 void CloseSerialPort() {
   if (Port.handle == INVALID_HANDLE_VALUE) return;
-  if (Port.settingsChanged) {
-    // Output the kit stopped with XOFF is started again: the next user of
-    // the port finds it as it was found.
-    EscapeCommFunction(Port.handle, SETXON);
-    SetCommState(Port.handle, &Port.found);
-    SetCommTimeouts(Port.handle, &Port.foundTimeouts);
-  }
+  PutPortBack();
+  LeavePutBack(PutPortBack);
   if (Port.fineTimer) timeEndPeriod(1);
   CloseHandle(Port.handle);
-  Port = {};
+  Port.handle = INVALID_HANDLE_VALUE;
+  Port.settingsChanged = false;
+  Port.fineTimer = false;
 }
 
 std::uint64_t PortOpening() { return Openings; }
@@ -297,3 +310,7 @@ bool FinishPortOutput(PortOutcome& outcome) {
 void DropPortOutput() { PurgeComm(Port.handle, PURGE_TXABORT | PURGE_TXCLEAR); }
 
 void DropPortInput() { PurgeComm(Port.handle, PURGE_RXCLEAR); }
+
+std::intptr_t PortHostHandle() {
+  return Port.handle == INVALID_HANDLE_VALUE ? -1 : reinterpret_cast<std::intptr_t>(Port.handle);
+}

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # After a normal end, a file with defects and warnings gets one line below
 # the frame: how many, the first of them, and the command that shows all.
-# A clean file gets none. The screen and the KIT bytes are as always.
+# A clean file gets none. The screen and the KIT bytes are as always. After
+# a stop the checks can explain, the line says where and why, in the words
+# of the command line.
 set -u
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh" "$1"
 
@@ -29,4 +31,13 @@ e2e_expect_status 0
 e2e_capture >"$E2E_RUN/screen"
 [ "$(sed -n 24p "$E2E_RUN/screen")" = "$(printf '╚%s╝' "$(printf '═%.0s' $(seq 78))")" ] || e2e_fail "the frame moved"
 [ -z "$(sed -n 25p "$E2E_RUN/screen" | tr -d ' ')" ] || e2e_fail "a note for a clean file"
+e2e_directory 'gap.hex=:0300000002000CEF\r\n\r\n:00000001FF\r\n'
+e2e_start 80 25
+e2e_pick GAP
+e2e_answer_echo n
+e2e_wait_for "Illegal function call in module TRALUP   at address "
+e2e_answer_key_wait
+e2e_expect_status 1
+stop='hex2kit: gap.hex:2: Illegal function call (empty line)'
+e2e_capture | sed "s/ *$//" | grep -qxF -- "$stop" || e2e_fail "no stop note below the frame: $(e2e_capture | tail -n 4)"
 echo "PASS"

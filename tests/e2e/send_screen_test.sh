@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The screen run with --send: the KIT file goes to a simulated kit on a
-# pseudo-terminal after the completion line, its progress on row 13; a port
-# that is not there is a run-time stop that keeps the complete KIT file.
+# pseudo-terminal after the completion line, its progress on row 13, or
+# with the echo on below the echoed text; a port that is not there is
+# refused before the screen, one lost by the time of the send is a run-time
+# stop that keeps the complete KIT file and is named below the frame.
 set -u
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh" "$1"
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -13,10 +15,13 @@ python3 "$here/../../bench/make_hex.py" "$E2E_DIR/PROG.HEX" 200000
 mv "$E2E_DIR/PROG.KIT" "$E2E_WORK/expected.kit"
 total=$(stat -c %s "$E2E_WORK/expected.kit")
 
-# A kit that holds the line after its first bytes until told to go on.
+# A kit that takes BYTES (all of PROG.KIT by default) and, but with a second
+# argument "free", holds the line after its first bytes until told to go on.
 start_kit() {
   rm -f "$E2E_WORK/port" "$E2E_WORK/release" "$E2E_WORK/received"
-  python3 "$here/../send/kit_on_line.py" "$E2E_WORK/port" "$E2E_WORK/received" "$total" "$E2E_WORK/release" &
+  local release="$E2E_WORK/release"
+  [ "${2:-}" != free ] || release=
+  python3 "$here/../send/kit_on_line.py" "$E2E_WORK/port" "$E2E_WORK/received" "${1:-$total}" $release &
   kit_pid=$!
   local end=$((SECONDS + E2E_DEADLINE))
   until [ -s "$E2E_WORK/port" ]; do
@@ -29,15 +34,19 @@ kit_pid=
 trap '[ -z "$kit_pid" ] || kill $kit_pid 2>/dev/null; e2e_cleanup' EXIT
 start_kit
 
-# hex2kit --send PORT --flow xon, started as the harness starts hex2kit,
-# PROG picked and the echo off.
-send_prog() {
+# hex2kit --send PORT --flow xon, started as the harness starts hex2kit.
+start_send() {
   printf '#!/bin/sh\nexec "%s" --send "%s" --flow xon\n' "$real_program" "$1" >"$E2E_WORK/launch"
   chmod +x "$E2E_WORK/launch"
   E2E_PROGRAM="$E2E_WORK/launch"
   e2e_start 80 25
+}
+
+# The same, PROG picked and the echo answered (N unless given).
+send_prog() {
+  start_send "$1"
   e2e_pick PROG
-  e2e_answer_echo N
+  e2e_answer_echo "${2:-N}"
 }
 
 send_prog "$port"
@@ -64,12 +73,36 @@ cmp -s "$E2E_WORK/received" "$E2E_WORK/expected.kit" || e2e_fail "the kit's byte
 cmp -s "$E2E_DIR/PROG.KIT" "$E2E_WORK/expected.kit" || e2e_fail "PROG.KIT differs"
 [ ! -e "$E2E_DIR/DFL.TMP" ] || e2e_fail "DFL.TMP left behind"
 
-# A port that is not there: the run-time stop after the completion line.
+# A port that is not there: said in plain words before the screen starts,
+# nothing converted.
 rm -rf "$E2E_DIR/PROG.KIT" "$E2E_DIR/.e2e"
-send_prog /dev/hex2kit-no-such-port
+start_send /dev/hex2kit-no-such-port
+e2e_wait_file status
+e2e_expect_status 1
+e2e_expect_terminal_restored
+[ "$(e2e_row 1 | sed 's/ *$//')" = "hex2kit: /dev/hex2kit-no-such-port: no such port" ] ||
+  e2e_fail "row 1: |$(e2e_row 1)|"
+e2e_capture | grep -qF "HEX TO KIT" && e2e_fail "the screen was shown"
+[ ! -e "$E2E_DIR/PROG.KIT" ] || e2e_fail "PROG.KIT was written"
+
+# A port there at the start and gone by the send (a cable pulled): the
+# run-time stop after the completion line, the complete KIT file kept, and
+# below the frame what became of the port.
+rm -rf "$E2E_DIR/.e2e"
+start_kit
+ln -s "$port" "$E2E_WORK/kit-link"
+start_send "$E2E_WORK/kit-link"
+e2e_pick PROG
+rm "$E2E_WORK/kit-link"
+e2e_answer_echo N
 e2e_wait_for "Device unavailable in module TRALUP   at address 1F4B:4001"
-e2e_expect_end 1
+e2e_answer_key_wait
+e2e_expect_status 1
+e2e_expect_terminal_restored
 cmp -s "$E2E_DIR/PROG.KIT" "$E2E_WORK/expected.kit" || e2e_fail "the complete KIT file was not kept"
+[ "$(e2e_row 24 | sed 's/ *$//')" = "hex2kit: $E2E_WORK/kit-link: no such port" ] || e2e_fail "row 24: |$(e2e_row 24)|"
+kill $kit_pid 2>/dev/null
+wait $kit_pid 2>/dev/null
 
 # Ctrl-C while the kit holds the line: the break, the port as it was found.
 rm -rf "$E2E_DIR/.e2e"
@@ -77,10 +110,43 @@ start_kit
 stty -a -F "$port" >"$E2E_WORK/port.before"
 send_prog "$port"
 e2e_wait_for "SENDING TO $port"
+# Once the kit has held the line, the send waits on the port.
+end=$((SECONDS + E2E_DEADLINE))
+until [ "$(e2e_row 13 | sed -n 's/.*  \([0-9]*\) OF .*/\1/p')" -gt 0 ] 2>/dev/null; do
+  [ $SECONDS -lt $end ] || e2e_fail "no bytes sent: |$(e2e_row 13)|"
+  sleep 0.05
+done
 e2e_keys C-c
 e2e_wait_for "*Break*"
-e2e_expect_end 1
+# The key wait waits, as after every other stop: still there half a second on.
+e2e_wait_for "Hit any key to return to system"
+! e2e_ended_soon || e2e_fail "the key wait after the break did not wait"
+e2e_answer_key_wait
+e2e_expect_status 1
+e2e_expect_terminal_restored
 stty -a -F "$port" >"$E2E_WORK/port.after"
 cmp -s "$E2E_WORK/port.before" "$E2E_WORK/port.after" || e2e_fail "the port's settings changed"
 cmp -s "$E2E_DIR/PROG.KIT" "$E2E_WORK/expected.kit" || e2e_fail "the complete KIT file was not kept"
+kill $kit_pid 2>/dev/null
+wait $kit_pid 2>/dev/null
+
+# With the echo on, the progress and SENT come below the echoed text, as
+# its next line: every echoed line is still there, one row higher.
+e2e_directory
+e2e_add_worked_example PROG.HEX
+small_total=$(stat -c %s "$E2E_DATA/worked_example.kit")
+start_kit "$small_total" free
+send_prog "$port" Y
+e2e_wait_for "SENT $small_total BYTES TO $port"
+e2e_expect_end 0
+wait $kit_pid || e2e_fail "the small kit lost bytes or gave up"
+kit_pid=
+cmp -s "$E2E_WORK/received" "$E2E_DATA/worked_example.kit" || e2e_fail "the kit's bytes differ from PROG.KIT"
+screen=$(e2e_capture)
+row=$((21 - $(grep -c '' "$E2E_DATA/worked_example.kit")))
+while IFS= read -r line || [ -n "$line" ]; do
+  expect_row "$row" "$(printf '║ %-67s║         ║' "${line%$'\r'}")"
+  row=$((row + 1))
+done <"$E2E_DATA/worked_example.kit"
+expect_row 21 "$(printf '║ %-67s║         ║' "SENT $small_total BYTES TO $port")"
 echo "PASS"

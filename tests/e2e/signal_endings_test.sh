@@ -68,8 +68,9 @@ failures="$E2E_WORK/failures"
 running=0
 for place in at_picker in_conversion; do
   for signal in "${SIGNALS[@]}"; do
-    (one_ending $place "$signal" >"$E2E_WORK/log.$place.$signal" 2>&1 ||
-      echo "SIG$signal $place" >>"$failures") &
+    # e2e_fail ends the subshell: the failure is noted outside it.
+    { (one_ending $place "$signal" >"$E2E_WORK/log.$place.$signal" 2>&1) ||
+      echo "SIG$signal $place" >>"$failures"; } &
     running=$((running + 1))
     if [ $running -ge $PARALLEL ]; then
       wait -n

@@ -21,7 +21,8 @@ set(hex2kit_windows_e2e_scripts
     program_echo_on
     program_missing_file
     program_typed_subdir
-    program_long_names)
+    program_long_names
+    program_stop_note)
 foreach(name ${hex2kit_windows_e2e_scripts})
   add_test(NAME e2e.wine.${name} COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/${name}_test.sh $<TARGET_FILE:hex2kit>)
   set_tests_properties(e2e.wine.${name} PROPERTIES LABELS e2e TIMEOUT 300 ENVIRONMENT

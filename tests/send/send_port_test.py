@@ -5,6 +5,7 @@ import fcntl
 import os
 import pty
 import re
+import resource
 import select
 import signal
 import subprocess
@@ -19,6 +20,13 @@ from sim_kit import kit_text  # noqa: E402
 
 HEX2KIT = None
 DEADLINE = SendCases.deadline
+MAKE_HEX = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "bench", "make_hex.py")
+# Every signal whose default is to end the process, but SIGKILL and SIGSTOP.
+ENDING_SIGNALS = [signal.SIGHUP, signal.SIGINT, signal.SIGQUIT, signal.SIGILL, signal.SIGTRAP, signal.SIGABRT,
+                  signal.SIGBUS, signal.SIGFPE, signal.SIGUSR1, signal.SIGSEGV, signal.SIGUSR2, signal.SIGPIPE,
+                  signal.SIGALRM, signal.SIGTERM, signal.SIGSTKFLT, signal.SIGXCPU, signal.SIGXFSZ,
+                  signal.SIGVTALRM, signal.SIGPROF, signal.SIGIO, signal.SIGPWR, signal.SIGSYS, signal.SIGRTMIN,
+                  signal.SIGRTMAX]
 
 
 def wait_until(condition, what, deadline=DEADLINE):
@@ -138,6 +146,39 @@ class SendTest(SendCases, unittest.TestCase):
         self.assertIn("hex2kit: %s: interrupted after " % kit.port, text)
         self.assertEqual((process.returncode, out), (1, b""))
         self.expect_port_as_found(kit, before)
+
+    def test_every_ending_signal_puts_the_port_and_the_terminal_back(self):
+        subprocess.run([sys.executable, MAKE_HEX, os.path.join(self.directory, "PROG.HEX"), "200000"], check=True)
+        for stop in ENDING_SIGNALS:
+            with self.subTest(signal=stop.name):
+                for name in os.listdir(self.directory):
+                    if name != "PROG.HEX":
+                        os.remove(os.path.join(self.directory, name))
+                kit = self.kit()
+                before = kit.settings()
+                terminal, terminal_side = pty.openpty()
+                terminal_before = termios.tcgetattr(terminal_side)
+
+                def take_terminal():
+                    os.setsid()
+                    fcntl.ioctl(0, termios.TIOCSCTTY, 0)
+                    resource.setrlimit(resource.RLIMIT_CORE, (0, 0))  # no core file left either
+
+                kit.hold = True
+                process = self.start("--send", kit.port, "--flow", "xon", "PROG.HEX", stdin=terminal_side,
+                                     stderr=terminal_side, preexec_fn=take_terminal)
+                try:
+                    kit.run(lambda k: k.got() > 0 and k.stopped, deadline=DEADLINE)
+                    process.send_signal(stop)
+                    process.communicate(timeout=DEADLINE)
+                    expected = 1 if stop in self.stop_signals else -stop
+                    self.assertEqual(process.returncode, expected)
+                    self.assertEqual(termios.tcgetattr(terminal_side), terminal_before)
+                finally:
+                    os.close(terminal_side)
+                    os.close(terminal)
+                self.expect_port_as_found(kit, before)
+                self.assertEqual(sorted(os.listdir(self.directory)), ["PROG.HEX", "PROG.KIT"])
 
 
 if __name__ == "__main__":

@@ -10,18 +10,22 @@
 //   rearm                         "rearmed": a stop signal taken, the next one awaited
 //   close                         "closed"
 //
-// The stop signals are caught for the whole run, as a send catches them.
+// The stop signals stop the port's waits for the whole run, as in a send.
 #include <cstdio>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <string>
 
 #include "console/stop/break_signal.h"
-#include "console/stop/stop_signals.h"
+#include "console/stop/signal_owner.h"
 #include "serial/port_reader.h"
 #include "serial/serial_port.h"
 
 namespace {
+
+// The waits' stop signals; a new scope takes the next one.
+std::optional<StopMeaningScope> PortWaits;
 
 std::string HexOf(std::string_view bytes) {
   static constexpr char Digits[] = "0123456789ABCDEF";
@@ -117,9 +121,9 @@ std::string Obey(const std::string& command, std::istringstream& words) {
     return "forgotten";
   }
   if (command == "rearm") {
-    ReleaseStopSignals();
+    PortWaits.reset();
     TakeBreakRequest();
-    CatchStopSignals();
+    PortWaits.emplace(StopMeaning::StopPort);
     return "rearmed";
   }
   if (command == "close") {
@@ -132,7 +136,8 @@ std::string Obey(const std::string& command, std::istringstream& words) {
 }  // namespace
 
 int main() {
-  CatchStopSignals();
+  const StopMeaningScope run(StopMeaning::Break);
+  PortWaits.emplace(StopMeaning::StopPort);
   std::string line;
   while (std::getline(std::cin, line)) {
     std::istringstream words(line);
@@ -141,6 +146,6 @@ int main() {
     std::cout << Obey(command, words) << '\n' << std::flush;
   }
   CloseSerialPort();
-  ReleaseStopSignals();
+  PortWaits.reset();
   return 0;
 }

@@ -18,6 +18,8 @@ expect_put_back() {
   e2e_wait_file status
   e2e_wait_for "console "
   e2e_capture | grep -qF "console put back:" || e2e_fail "$(e2e_capture | grep -A2 -F 'console changed')"
+  # The probe's words come before its end: the status only after it.
+  e2e_wait_file status
   e2e_expect_status "$1"
 }
 

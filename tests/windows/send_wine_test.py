@@ -122,7 +122,8 @@ class WineSendTest(SendCases, unittest.TestCase):
         status_file = os.path.join(self.directory, "status")
         command = "cd %s && WINEPREFIX=%s WINEDEBUG=-all %s %s --send %s --flow xon %s; echo $? >%s; sleep 60" % (
             self.directory, PREFIX, WINE, EXE, PORT, os.path.basename(path), status_file)
-        tmux = ["tmux", "-L", "windows-send"]
+        # A server of this run's own: another run's kill-server must not end it.
+        tmux = ["tmux", "-L", "windows-send-%d" % os.getpid()]
         subprocess.run(tmux + ["kill-server"], stderr=subprocess.DEVNULL)
         subprocess.run(tmux + ["new-session", "-d", "-s", "send", "-x", "100", "-y", "10", command], check=True)
         try:

@@ -14,7 +14,7 @@
 #include "console/files/input_wait.h"
 #include "console/files/written_file.h"
 #include "console/stop/break_signal.h"
-#include "console/stop/ending_signals.h"
+#include "console/stop/signal_owner.h"
 #include "console/system.h"
 
 namespace {
@@ -49,6 +49,7 @@ void StartChannel(FileChannel& file, ChannelMode mode, int descriptor, std::stri
   file.waitsForInput = mode == ChannelMode::Reading && !ReadsWithoutWaiting(descriptor);
   file.unnamed = false;
   file.written = file.roomLimit = file.roomEnd = 0;
+  file.lastLineMarks = {};
 }
 
 // The channel is free again; its buffer is kept for the next file.
@@ -77,7 +78,7 @@ void RefuseUnwritableTarget(const std::string& target) {
     return;
   }
   if (status->isDirectory || status->isReadOnly)
-    RaiseError(ErrorNumber::PathFileAccessError, ReadOnlyTargetAddress);
+    RaiseErrorAbout(ErrorNumber::PathFileAccessError, ReadOnlyTargetAddress, target);
   if (!MayWriteHostFile(target)) RaiseHostError(errno, target, ReadOnlyTargetAddress);
 }
 
@@ -156,19 +157,19 @@ std::array<FileChannel, ChannelCount> ChannelTable;
 
 void OpenForReading(int channel, std::string_view name) {
   FileChannel& file = FreeChannel(channel);
-  std::string path = HostPathOf(name);
+  std::string path = FailuresAbout(name, [name] { return HostPathOf(name); });
   const int descriptor = OpenWithoutWaiting(path.c_str());
   if (descriptor < 0) RaiseHostError(errno, path, OpenReadingAddress);
   if (IsDirectoryDescriptor(descriptor)) {
     CloseHostFile(descriptor);
-    RaiseError(ErrorNumber::PathFileAccessError, DirectoryAsInputAddress);
+    RaiseErrorAbout(ErrorNumber::PathFileAccessError, DirectoryAsInputAddress, path);
   }
   StartChannel(file, ChannelMode::Reading, descriptor, std::move(path));
 }
 
 void OpenForWriting(int channel, std::string_view name) {
   FileChannel& file = FreeChannel(channel);
-  std::string target = HostPathOf(name, NameUse::NewFile);
+  std::string target = FailuresAbout(name, [name] { return HostPathOf(name, NameUse::NewFile); });
   RefuseUnwritableTarget(target);
   std::string temporaryPath;
   int descriptor = CreateUnnamedFile(std::string(DirectoryOfPath(target)));

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "console/stop/errors.h"
+#include "console/system.h"
 
 inline constexpr int ChannelCount = 15;  // channels 1 to 15
 // A read buffer that stays in the cache; a write buffer large enough that
@@ -55,6 +56,7 @@ struct FileChannel {
   std::uint64_t roomLimit = 0;  // writing: room may be set aside up to here
   std::uint64_t roomEnd = 0;    // writing: room has been set aside up to here
   std::string spanningLine;     // reading: a line that did not lie whole in the buffer
+  LineMarks lastLineMarks;      // reading: what the last line read lost or stopped at
 };
 
 extern std::array<FileChannel, ChannelCount> ChannelTable;  // channel n is [n - 1]

@@ -36,8 +36,10 @@ void DeleteMatchingFiles(std::string_view name) {
 }  // namespace
 
 void DeleteFiles(std::string_view pattern) {
-  if (HasWildcard(pattern))
-    DeleteMatchingFiles(pattern);
-  else
-    DeleteNamedFile(pattern);
+  FailuresAbout(pattern, [pattern] {
+    if (HasWildcard(pattern))
+      DeleteMatchingFiles(pattern);
+    else
+      DeleteNamedFile(pattern);
+  });
 }

@@ -27,19 +27,19 @@ constexpr std::size_t LongestLine = 32767;
 // the screen is kept up to date while the input is slow.
 constexpr int WaitSliceMillis = 20;
 
-// Makes at least one unread byte available; false when the host has none.
-// Every read first looks at the break and lets the screen catch up, so
-// neither waits for the end of a long line or of a slow input.
-bool FillBuffer(FileChannel& file) {
-  if (file.begin < file.end) return true;
-  file.begin = file.end = 0;
+// Reads into the buffer from `file.end` on, which must leave room; false
+// when the host has no more. Every read first looks at the break and lets
+// the screen catch up, so neither waits for the end of a long line or of a
+// slow input.
+bool ReadMore(FileChannel& file) {
   while (!file.hostEnd) {
     StopIfBreakRequested();
     ShowScreen(ShowWhen::WhenDue);
     if (file.waitsForInput && !WaitForInput(file.descriptor, WaitSliceMillis)) continue;
-    const std::ptrdiff_t count = ReadHostFile(file.descriptor, file.buffer.data(), file.buffer.size());
+    const std::ptrdiff_t count =
+        ReadHostFile(file.descriptor, file.buffer.data() + file.end, file.buffer.size() - file.end);
     if (count > 0) {
-      file.end = static_cast<std::size_t>(count);
+      file.end += static_cast<std::size_t>(count);
       return true;
     }
     if (count == 0)
@@ -48,6 +48,13 @@ bool FillBuffer(FileChannel& file) {
       RaiseHostError(errno, file.hostPath, HostReadAddress);
   }
   return false;
+}
+
+// Makes at least one unread byte available; false when the host has none.
+bool FillBuffer(FileChannel& file) {
+  if (file.begin < file.end) return true;
+  file.begin = file.end = 0;
+  return ReadMore(file);
 }
 
 bool ChannelAtEnd(FileChannel& file) { return !FillBuffer(file) || file.buffer[file.begin] == EndOfFileMark; }
@@ -64,11 +71,23 @@ void SkipLineFeed(FileChannel& file) {
 
 bool AtEnd(int channel) { return ChannelAtEnd(ChannelInUse(channel, ChannelMode::Reading, AtEndAddress)); }
 
+bool BytesAfterEndOfFileMark(int channel) {
+  FileChannel& file = ChannelInUse(channel, ChannelMode::Reading, AtEndAddress);
+  if (!FillBuffer(file) || file.buffer[file.begin] != EndOfFileMark) return false;
+  if (file.begin + 1 < file.end) return true;
+  // The mark is the last byte read: it stays, alone at the buffer's start,
+  // and one more read tells.
+  file.buffer[0] = EndOfFileMark;
+  file.begin = 0;
+  file.end = 1;
+  return ReadMore(file);
+}
+
 // The line as a view into the channel's buffer, when the whole of it and
 // the byte after a CR lie there (the usual case); else through ReadLine.
 std::string_view ReadLineView(int channel) {
   FileChannel& file = ChannelInUse(channel, ChannelMode::Reading, ReadLineAddress);
-  if (ChannelAtEnd(file)) RaiseError(ErrorNumber::InputPastEnd, ReadPastEndAddress);
+  if (ChannelAtEnd(file)) RaiseErrorAbout(ErrorNumber::InputPastEnd, ReadPastEndAddress, file.hostPath);
   const char* data = file.buffer.data();
   const char* begin = data + file.begin;
   const char* end = data + file.end;
@@ -80,23 +99,37 @@ std::string_view ReadLineView(int channel) {
     return file.spanningLine;
   }
   file.begin = static_cast<std::size_t>(stop - data);
+  file.lastLineMarks = {0, *stop == EndOfFileMark};
   if (*stop != EndOfFileMark) file.begin += (*stop == '\r' && stop[1] == '\n') ? 2 : 1;
   return {begin, static_cast<std::size_t>(stop - begin)};
 }
 
+LineMarks LastLineMarks(int channel) {
+  return ChannelInUse(channel, ChannelMode::Reading, ReadLineAddress).lastLineMarks;
+}
+
 void ReadLine(int channel, std::string& line) {
   FileChannel& file = ChannelInUse(channel, ChannelMode::Reading, ReadLineAddress);
-  if (ChannelAtEnd(file)) RaiseError(ErrorNumber::InputPastEnd, ReadPastEndAddress);
+  if (ChannelAtEnd(file)) RaiseErrorAbout(ErrorNumber::InputPastEnd, ReadPastEndAddress, file.hostPath);
   line.clear();
+  LineMarks& marks = file.lastLineMarks;
+  marks = {};
+  std::size_t read = 0;  // of the line, the dropped NUL bytes and the bytes past LongestLine too
   while (FillBuffer(file)) {
     const char* data = file.buffer.data();
     const char* stop = FindLineStop(data + file.begin, data + file.end);
     AppendKept(line, data + file.begin, stop);
+    read += static_cast<std::size_t>(stop - (data + file.begin));
     file.begin = static_cast<std::size_t>(stop - data);
     if (stop == data + file.end) continue;
-    if (*stop == EndOfFileMark) return;  // left for AtEnd to see
+    marks.endedAtEndMark = *stop == EndOfFileMark;
+    if (marks.endedAtEndMark) return;  // left for AtEnd to see
     ++file.begin;
-    if (*stop == '\0') continue;
+    if (*stop == '\0') {
+      if (marks.firstNulColumn == 0) marks.firstNulColumn = read + 1;
+      ++read;
+      continue;
+    }
     if (*stop == '\r') SkipLineFeed(file);
     return;
   }

@@ -45,6 +45,6 @@ bool DirectoryExists(std::string_view path) {
 
 void RaiseHostError(int hostError, std::string_view path, std::uint16_t address) {
   if (hostError == ENOENT && !DirectoryExists(DirectoryOfPath(path)))
-    RaiseError(ErrorNumber::PathNotFound, address);
-  RaiseError(ErrorNumberOfHostError(hostError), address);
+    RaiseErrorAbout(ErrorNumber::PathNotFound, address, path);
+  RaiseErrorAbout(ErrorNumberOfHostError(hostError), address, path);
 }

@@ -48,6 +48,10 @@ int CreateNewHostFile(const std::string& path) {
   return open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
 }
 
+int OpenHostFileForAppending(const std::string& path) {
+  return open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOCTTY | O_CLOEXEC, 0666);
+}
+
 std::ptrdiff_t ReadHostFile(int file, char* bytes, std::size_t count) { return read(file, bytes, count); }
 
 bool CutHostFile(int file) {

@@ -143,6 +143,13 @@ int CreateNewHostFile(const std::string& path) {
                   _O_WRONLY);
 }
 
+int OpenHostFileForAppending(const std::string& path) {
+  // FILE_APPEND_DATA alone: every write goes to the end, as O_APPEND does.
+  return FileOver(CreateFileW(WideOf(path).c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr),
+                  _O_WRONLY | _O_APPEND);
+}
+
 std::ptrdiff_t ReadHostFile(int file, char* bytes, std::size_t count) {
   constexpr std::size_t LargestRead = 1 << 30;
   DWORD read = 0;

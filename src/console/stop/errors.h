@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace ErrorNumber {
 inline constexpr int IllegalFunctionCall = 5;
@@ -33,6 +35,8 @@ inline constexpr std::uint16_t CodeSegment = 0x1F4B;
 struct RunTimeError {
   int number;
   std::uint16_t address;
+  std::string subject = {};  // the file or port it is about, as the host names it; "" when none
+  std::string cause = {};    // plain words for it, where the fixed message says too little; or ""
 };
 
 // A break requested from outside (SIGINT; on the command line SIGTERM and
@@ -48,6 +52,21 @@ struct ProgramExit {
 
 // Ends the current run with error `number`, raised at `address`.
 [[noreturn]] void RaiseError(int number, std::uint16_t address);
+// The same for a failure about `subject`, a file or a port, that `cause`
+// (when given) tells in plain words.
+[[noreturn]] void RaiseErrorAbout(int number, std::uint16_t address, std::string_view subject,
+                                  std::string_view cause = {});
+
+// Runs `step`; a failure inside it that names no subject is about `subject`.
+template <typename Step>
+decltype(auto) FailuresAbout(std::string_view subject, Step&& step) {
+  try {
+    return step();
+  } catch (RunTimeError& error) {
+    if (error.subject.empty()) error.subject = subject;
+    throw;
+  }
+}
 
 // The run-time stop: the message, all files given up, the key wait when the
 // console is not redirected, exit status 1.

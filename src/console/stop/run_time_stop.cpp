@@ -6,6 +6,7 @@
 
 #include "console/console.h"
 #include "console/device.h"
+#include "console/stop/break_signal.h"
 #include "console/system.h"
 
 namespace {
@@ -41,6 +42,9 @@ void AwaitKeyToReturn() {
   ShowScreen(ShowWhen::Now);
   std::this_thread::sleep_for(KeyWaitPause);
   DropTypedAheadKeys();
+  // A break requested before the message (the Ctrl-C that stopped a send,
+  // seen as a signal) is typed ahead too: left, it would end the wait.
+  TakeBreakRequest();
   ReadDeviceKey(KeyWait::Wait);  // any key ends the wait, the break key too
   WriteStandardOutput(LineEnd);
 }
@@ -54,6 +58,10 @@ void AwaitKeyToReturn() {
 }  // namespace
 
 void RaiseError(int number, std::uint16_t address) { throw RunTimeError{number, address}; }
+
+void RaiseErrorAbout(int number, std::uint16_t address, std::string_view subject, std::string_view cause) {
+  throw RunTimeError{number, address, std::string(subject), std::string(cause)};
+}
 
 void RunTimeStop(const RunTimeError& error) {
   WriteStandardOutput(LineEnd);

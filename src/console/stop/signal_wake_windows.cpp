@@ -1,6 +1,8 @@
-// The wake on Windows: an event that the control handler sets. Waits there
-// look at the break between slices rather than at a descriptor, so there is
-// no descriptor to give.
+// The wake on Windows: an event that the control handler sets. Waits on
+// files look at the break between slices rather than at a descriptor, so
+// there is no descriptor to give; the console's key wait waits on the event.
+#include "console/stop/signal_wake_windows.h"
+
 #include <windows.h>
 
 #include "console/stop/signal_wake.h"
@@ -22,3 +24,5 @@ int SignalWakeDescriptor() { return -1; }
 void DrainSignalWakes() {
   if (Wake != nullptr) ResetEvent(Wake);
 }
+
+HANDLE SignalWakeEvent() { return Wake; }

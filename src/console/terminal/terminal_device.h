@@ -42,5 +42,7 @@ void ForgetTerminalChanges();
 
 // ---- Signals (terminal_signals.cpp) ---------------------------------------
 
+// The terminal's own signals handed to the signal owner, and its undo put
+// on the put-back list, while the device is open.
 void InstallTerminalSignals();
 void RemoveTerminalSignals();

@@ -48,12 +48,11 @@ void PutConsoleBack();
 // first screen is up would otherwise be echoed onto it by the terminal.
 void StartConsoleInput();
 
-// ---- The control handler and the other ways out (wincon_control.cpp) ----
+// ---- The ways out (wincon_control.cpp) -----------------------------------
 
+// The console on the put-back list while the device is open.
 void InstallConsoleControl();
 void RemoveConsoleControl();
-// Set when the break is requested, to end a wait for a key early.
-HANDLE BreakWakeEvent();
 // A console that can no longer be read is gone, as a hung-up terminal is:
 // the console put back, no temporary file left, exit status 1.
 [[noreturn]] void EndOnLostConsole();

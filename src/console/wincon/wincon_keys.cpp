@@ -3,6 +3,8 @@
 #include <array>
 
 #include "console/stop/break_signal.h"
+#include "console/stop/signal_wake.h"
+#include "console/stop/signal_wake_windows.h"
 #include "console/wincon/key_events.h"
 #include "console/wincon/wincon_device.h"
 
@@ -60,9 +62,10 @@ void ReadWaitingEvents() {
 
 // Waits up to `timeout` ms for input or the break.
 void AwaitInput(DWORD timeout) {
-  std::array<HANDLE, 2> watched = {Console.input, BreakWakeEvent()};
+  std::array<HANDLE, 2> watched = {Console.input, SignalWakeEvent()};
   DWORD ready = WaitForMultipleObjects(watched[1] == nullptr ? 1 : 2, watched.data(), FALSE, timeout);
   if (ready == WAIT_OBJECT_0) ReadWaitingEvents();
+  if (ready == WAIT_OBJECT_0 + 1) DrainSignalWakes();
   if (ready == WAIT_FAILED) EndOnLostConsole();
 }
 

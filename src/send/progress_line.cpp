@@ -1,5 +1,5 @@
 // The progress line of a send on standard error.
-#include "send/send_progress.h"
+#include "send/progress_line.h"
 
 #include <chrono>
 #include <cstdio>
@@ -74,6 +74,8 @@ std::string ProgressLineText(const SendProgress& progress, int width) {
   return line;
 }
 
+namespace {
+
 void ShowProgressLine(const SendProgress& progress) {
   const Clock::time_point now = Clock::now();
   if (LineShown && now - LastDrawn < RedrawInterval && progress.sentBytes != progress.totalBytes) return;
@@ -82,11 +84,11 @@ void ShowProgressLine(const SendProgress& progress) {
   WriteError("\r" + ProgressLineText(progress, StandardErrorWidth()) + "\x1b[K");
 }
 
-void ClearProgressLine() {
+void ClearProgressLine(const SendProgress&, bool) {
   if (LineShown) WriteError("\r\x1b[K");
   LineShown = false;
 }
 
-std::string SentText(std::uint64_t bytes, std::string_view port) {
-  return "SENT " + std::to_string(bytes) + " BYTES TO " + std::string(port);
-}
+}  // namespace
+
+SendView ProgressLineView() { return {ShowProgressLine, ClearProgressLine, nullptr}; }

@@ -2,7 +2,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-#include "send/send_progress.h"
+#include "send/progress_line.h"
 
 namespace {
 constexpr int UsualWidth = 80;

@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "send/send_progress.h"
+#include "send/progress_line.h"
 
 namespace {
 constexpr int UsualWidth = 80;

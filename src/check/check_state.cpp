@@ -1,0 +1,3 @@
+#include "check/check_state.h"
+
+HexCheckState HexCheck;
