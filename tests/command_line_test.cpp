@@ -11,6 +11,7 @@
 
 #include "console/stop/break_signal.h"
 #include "convert_test_files.h"
+#include "driver/command_output.h"
 #include "host_names.h"
 #include "test_console.h"
 
@@ -140,7 +141,7 @@ struct Failure {
   const char* hexBytes;  // the HEX file's bytes when it is a file
   const char* kitName;   // where an older KIT file (or a directory) is put first; nullptr: nothing
   Entry kitEntry;
-  const char* message;
+  const char* message;         // "KIT" in it stands for the path of the KIT file
   const char* line = nullptr;  // the line the checks name for a stop they explain
 };
 
@@ -155,11 +156,11 @@ const Failure Failures[] = {
     {"missing file", "NONE.HEX", Entry::Nothing, nullptr, "NONE.KIT", Entry::File, "File not found"},
     {"missing directory", "nodir/T.HEX", Entry::Nothing, nullptr, nullptr, Entry::Nothing, "Path not found"},
     {"directory as the HEX file", "D.HEX", Entry::Directory, nullptr, nullptr, Entry::Nothing,
-     "Path/File access error"},
+     "Path/File access error (is a directory)"},
     {"read-only KIT file is not replaced", "T.HEX", Entry::File, ":01000000AA55\r\n", "T.KIT",
-     Entry::ReadOnlyFile, "Path/File access error"},
+     Entry::ReadOnlyFile, "Path/File access error (KIT: permission denied)"},
     {"KIT name taken by a directory", "T.HEX", Entry::File, ":01000000AA55\r\n", "T.KIT", Entry::Directory,
-     "Path/File access error"},
+     "Path/File access error (KIT: is a directory)"},
     {"name too long", NameTooLong.c_str(), Entry::Nothing, nullptr, nullptr, Entry::Nothing, "Bad file name"},
 };
 // Windows reports a name longer than its file system takes as missing.
@@ -189,7 +190,10 @@ TEST_F(CommandLine, EachFailureGivesItsMessageAndNoKitFile) {
     EXPECT_EQ(outcome.status, 1) << failure.what;
     EXPECT_EQ(outcome.out, "") << failure.what;
     const std::string where = failure.line != nullptr ? hexPath + ":" + failure.line : hexPath;
-    EXPECT_EQ(outcome.err, "hex2kit: " + where + ": " + failure.message + "\n") << failure.what;
+    std::string message = failure.message;
+    if (const std::size_t kit = message.find("KIT:"); kit != std::string::npos)
+      message.replace(kit, 3, place / failure.kitName);
+    EXPECT_EQ(outcome.err, "hex2kit: " + where + ": " + message + "\n") << failure.what;
     if (failure.kitName != nullptr) {
       EXPECT_TRUE(Unchanged(place / failure.kitName, failure.kitEntry, OlderKit.c_str())) << failure.what;
     }
@@ -237,6 +241,65 @@ TEST_F(CommandLine, BreakStopsTheRunAndLeavesNoKitFile) {
   EXPECT_EQ(ReadTestFileIfAny(Path("A.KIT")), OlderKit);
   EXPECT_FALSE(std::filesystem::exists(Path("B.KIT")));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(directory.path()), {}), 3);
+}
+
+// Two FILEs whose KIT names are one file: the first is converted, the
+// second refused, naming the first; the files after them go on.
+TEST_F(CommandLine, SecondFileOfOneKitFileIsRefused) {
+  WriteTestFile(Path("count.hex"), WorkedExampleHex());
+  WriteTestFile(Path("count.ihx"), ":01000000AA55\r\n:00000001FF\r\n");
+  WriteTestFile(Path("other.hex"), WorkedExampleHex());
+  const CommandOutcome outcome = RunHex2kit({Path("count.hex"), Path("count.ihx"), Path("other.hex")});
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.err, "hex2kit: " + Path("count.ihx") + ": not converted: its KIT file " +
+                             Path("count.KIT") + " is that of " + Path("count.hex") + "\n");
+  EXPECT_EQ(ReadTestFileIfAny(Path("count.KIT")), WorkedExampleKit());
+  EXPECT_EQ(ReadTestFileIfAny(Path("other.KIT")), WorkedExampleKit());
+}
+
+// An existing KIT file whose name differs only in case (the one the screen
+// run wrote) is the one replaced; no second KIT file appears beside it.
+TEST_F(CommandLine, KitFileInAnotherCaseIsTheOneReplaced) {
+  WriteTestFile(Path("count.hex"), WorkedExampleHex());
+  WriteTestFile(Path("COUNT.KIT"), OlderKit);
+  const CommandOutcome outcome = RunHex2kit({Path("count.hex")});
+  EXPECT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_EQ(outcome.out, "OUTPUT IS IN THE FILE " + Path("COUNT.KIT") + "\n");
+  EXPECT_EQ(ReadTestFileIfAny(Path("COUNT.KIT")), WorkedExampleKit());
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(directory.path()), {}), 2);
+}
+
+// Case twins keep a KIT file each: count.hex beside COUNT.HEX never takes
+// COUNT.HEX's COUNT.KIT.
+TEST_F(CommandLine, CaseTwinsKeepTheirOwnKitFiles) {
+  if (HostHasWindowsNames) GTEST_SKIP() << NoCaseTwinsHere;
+  WriteTestFile(Path("count.hex"), WorkedExampleHex());
+  WriteTestFile(Path("COUNT.HEX"), WorkedExampleHex());
+  WriteTestFile(Path("COUNT.KIT"), OlderKit);
+  EXPECT_EQ(RunHex2kit({Path("count.hex")}).status, 0);
+  EXPECT_EQ(ReadTestFileIfAny(Path("count.KIT")), WorkedExampleKit());
+  EXPECT_EQ(ReadTestFileIfAny(Path("COUNT.KIT")), OlderKit);
+}
+
+// A name from outside never reaches the terminal with its control
+// characters: an escape sequence in a FILE's name is shown, not obeyed.
+TEST_F(CommandLine, ControlCharactersOfANameAreShownVisibly) {
+  if (HostHasWindowsNames) GTEST_SKIP() << "Windows names hold no control characters";
+  const std::string name = Path("\x1b]0;PWNED\x07 t\x7f\xc2\x9b.hex");
+  const CommandOutcome outcome = RunHex2kit({name});
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.err, "hex2kit: " + Path("^[]0;PWNED^G t^?\\x9B.hex") + ": File not found\n");
+}
+
+TEST(VisibleText, ShowsControlsAndKeepsTheRest) {
+  EXPECT_EQ(VisibleText("line\n\tend\r"), "line\n^Iend^M");
+  EXPECT_EQ(VisibleText("caf\xc3\xa9 \xe2\x82\xac \xc4\x80"), "caf\xc3\xa9 \xe2\x82\xac \xc4\x80")
+      << "UTF-8 letters stay, also one whose second byte lies in 80h-9Fh";
+  EXPECT_EQ(VisibleText("\x9b"
+                        "1m \xe9"),
+            "\\x9B1m \xe9")
+      << "a raw C1 byte is shown, another raw byte stays";
+  EXPECT_EQ(VisibleText(std::string_view("a\0b", 3)), "a^@b");
 }
 
 struct Usage {

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "console/console.h"
 #include "console/device.h"
+#include "console/system.h"
 #include "file_test_directory.h"
 #include "host_names.h"
 #include "test_console.h"
@@ -129,6 +131,27 @@ TEST_F(DirCommandTest, OlderListingIsReplaced) {
   RunShellCommand("dir *.hex>dfl.tmp");  // any case, no blanks around ">"
   EXPECT_EQ(NamesIn(), (std::set<std::string>{"A.HEX", "DFL.TMP"}));
   EXPECT_EQ(ReadTestFile("DFL.TMP").find('#'), std::string::npos);
+}
+
+// The listing file is DFL.TMP exactly: a user's dfl.tmp beside it is never
+// written, read or removed in its place.
+TEST_F(DirCommandTest, ListingFileIsExactlyItsName) {
+  if (HostHasWindowsNames) GTEST_SKIP() << NoCaseTwinsHere;
+  WriteTestFile("dfl.tmp", "the user's own notes");
+  WriteTestFile("A.HEX", "");
+  RunShellCommand("DIR *.HEX >DFL.TMP");
+  EXPECT_EQ(NamesIn(), (std::set<std::string>{"A.HEX", "DFL.TMP", "dfl.tmp"}));
+  OpenExactForReading(1, "DFL.TMP");
+  std::string line;
+  ReadLine(1, line);
+  CloseFile(1);
+  EXPECT_EQ(line, ListingLines().front());
+  RemoveExactFile("DFL.TMP");
+  RemoveExactFile("DFL.TMP");  // already gone: no error
+  EXPECT_EQ(NamesIn(), (std::set<std::string>{"A.HEX", "dfl.tmp"}));
+  EXPECT_EQ(ReadTestFile("dfl.tmp"), "the user's own notes");
+  EXPECT_EQ(STOP_NUMBER(OpenExactForReading(1, "DFL.TMP")), ErrorNumber::FileNotFound)
+      << "never the user's file in its place";
 }
 
 TEST_F(DirCommandTest, OtherCommandsAreRefused) {

@@ -6,8 +6,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <set>
 #include <string>
 
+#include "console/system.h"
 #include "file_test_directory.h"
 
 namespace {
@@ -56,6 +58,23 @@ TEST_F(FileChannelsOnPosix, NoFileHandleLeft) {
   setrlimit(RLIMIT_NOFILE, &previous);
   EXPECT_EQ(readError, ErrorNumber::TooManyFiles);
   EXPECT_EQ(writeError, ErrorNumber::TooManyFiles);
+}
+
+// A new listing is put in place whole: a run still reading the older one
+// reads all of it, never a listing cut or rewritten under it. (Windows
+// replaces no file that is open.)
+TEST_F(FileChannelsOnPosix, ListingIsPutInPlaceWhole) {
+  const std::string older(5000, '#');
+  WriteTestFile("DFL.TMP", older);
+  WriteTestFile("A.HEX", "");
+  OpenExactForReading(3, "DFL.TMP");
+  RunShellCommand("DIR *.HEX >DFL.TMP");
+  std::string line;
+  ReadLine(3, line);
+  CloseFile(3);
+  EXPECT_EQ(line, older);
+  EXPECT_NE(ReadTestFile("DFL.TMP").find("\r\nA        HEX "), std::string::npos) << ReadTestFile("DFL.TMP");
+  EXPECT_EQ(NamesIn(), (std::set<std::string>{"A.HEX", "DFL.TMP"})) << "nothing left beside it";
 }
 
 // Mounts a small file system of its own; only root may.

@@ -64,6 +64,19 @@ TEST_F(ProgramDriverTest, PickedFileConvertedWithoutEcho) {
   EXPECT_TRUE(MatchesGolden("final_echo_off"));
 }
 
+// A user's own dfl.tmp beside the HEX files is never the listing file:
+// neither overwritten nor deleted by the run.
+TEST_F(ProgramDriverTest, UsersDflTmpSurvivesTheRun) {
+  if (HostHasWindowsNames) GTEST_SKIP() << NoCaseTwinsHere;
+  WriteTestFile("A.HEX", WorkedExampleHex());
+  WriteTestFile("dfl.tmp", "the user's own notes");
+  QueueKeys({EnterKey, PcKey::Ordinary('n')});
+  const int status = RunInteractive();
+  ExpectNormalEnd(status, "A.KIT");
+  EXPECT_EQ(ReadTestFile("A.KIT"), WorkedExampleKit());
+  EXPECT_EQ(ReadTestFile("dfl.tmp"), "the user's own notes");
+}
+
 TEST_F(ProgramDriverTest, PickedFileConvertedWithEcho) {
   WriteTestFile("A.HEX", WorkedExampleHex());
   QueueKeys({EnterKey, PcKey::Ordinary('Y')});

@@ -13,11 +13,12 @@ declare -A allowed=(
   [console]="console"
   [convert]="convert check console state"
   [select]="select console state"
-  [serial]="serial console"
+  [serial]="serial ports console"
   [send]="send serial console state"
   [talk]="talk serial console"
   [check]="check console state"
-  [driver]="driver select convert send serial talk check console state"
+  [ports]="ports console"
+  [driver]="driver select convert send serial talk check ports console state"
 )
 
 # Pairs that are being parted in changes of their own; each leaves this

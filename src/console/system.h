@@ -24,8 +24,10 @@ inline constexpr int KitChannel = 2;
 void OpenForReading(int channel, std::string_view name);
 // The file is written beside `name` as a file without a name (or, where the
 // file system has none, under a temporary name) and put in place when it is
-// closed normally, keeping the permission bits of the file it replaces; a
-// run that stops, or is killed, leaves the old file as it was.
+// closed normally, keeping the permission bits of the file of this user it
+// replaces (but for write bits for others that the umask takes away); a run
+// that stops, or is killed, leaves the old file as it was. A character
+// device, a FIFO or a socket at `name` is written into as it is.
 void OpenForWriting(int channel, std::string_view name);
 // Channel reads standard input / writes standard output.
 void OpenStandardInput(int channel);
@@ -66,8 +68,11 @@ void ReserveFileSpace(int channel, std::uint64_t bytes);
 // Writes out what is buffered and closes every channel; files being written
 // are put in place.
 void CloseAllFiles();
-// Closes every channel after a failure: files being written are thrown away.
-void AbandonAllFiles();
+// Closes every channel after a failure: files being written are thrown
+// away; standard output, a device or a FIFO written into as it is gets what
+// was written before the failure, but nothing more after a break.
+enum class AbandonCause : std::uint8_t { Failure, Break };
+void AbandonAllFiles(AbandonCause cause = AbandonCause::Failure);
 // Removes the temporary files of the files being written, and nothing
 // else; safe in a signal handler that is about to end the process.
 void RemoveTemporaryFiles();
@@ -94,6 +99,16 @@ std::string KitNameThroughAlias(std::string_view name);
 
 // Deletes every file matching the DOS pattern ("*" and "?" allowed).
 void DeleteFiles(std::string_view pattern);
+
+// The listing file, which stands for nothing of the user's: opened, written
+// and removed under its name exactly as spelt, never a file that differs
+// from it only in case. It is written whole under a temporary name and put
+// in place at the close (replacing whatever was there, a link itself,
+// never what it names), so a reader never finds half of it; one already
+// gone is no error to remove.
+void OpenExactForReading(int channel, std::string_view name);
+void OpenExactForReplacing(int channel, std::string_view name);
+void RemoveExactFile(std::string_view name);
 
 // Carries out a shell command line; "DIR pattern >file" is the one it knows.
 void RunShellCommand(std::string_view commandLine);

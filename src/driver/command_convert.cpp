@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "check/hex_check.h"
 #include "console/files/host_errors.h"
@@ -70,6 +71,18 @@ bool ConvertFile(const FileJob& job) {
   return true;
 }
 
+// The fixed message of the error, and after it, where the file services
+// named one, its cause: about FILE itself in a few words, about another
+// file (the KIT file) with its name.
+std::string FailureMessage(const RunTimeError& error, std::string_view hexFile) {
+  std::string message = ErrorMessage(error.number);
+  const ErrorCause cause = CauseOfError(error);
+  if (cause.words.empty()) return message;
+  message += " (";
+  if (!cause.path.empty() && cause.path != hexFile) message.append(cause.path).append(": ");
+  return message.append(cause.words).append(")");
+}
+
 // Any stop inside gives up the files: no KIT file is left for this one. A
 // break (SIGINT, SIGTERM, SIGHUP) ends it at once: the command line has no
 // screen to show "*Break*" on and no key to wait for.
@@ -81,10 +94,10 @@ FileOutcome ConvertGuarded(const FileJob& job) {
     return FileOutcome::Failed;
   } catch (const RunTimeError& error) {
     AbandonAllFiles();
-    ReportConversionStop(job.hexFile, error.number);
+    ReportConversionStop(job.hexFile, error.number, FailureMessage(error, job.hexFile));
     return FileOutcome::Failed;
   } catch (const BreakStop&) {
-    AbandonAllFiles();
+    AbandonAllFiles(AbandonCause::Break);
     ReportFailure(job.hexFile, "interrupted");
     return FileOutcome::Interrupted;
   }
@@ -108,6 +121,19 @@ FileOutcome ConvertJob(const FileJob& job) {
   return FileOutcome::Converted;
 }
 
+// Two FILEs of one command line never write one KIT file: the later one is
+// refused, naming the earlier.
+bool SharesKitFile(const FileJob& job, const std::vector<FileJob>& earlier) {
+  if (job.kitFile == "-") return false;
+  for (const FileJob& before : earlier) {
+    if (before.kitFile != job.kitFile && !IsSameHostFile(before.kitFile, job.kitFile)) continue;
+    ReportFailure(job.hexFile, "not converted: its KIT file " + job.kitFile + " is that of " +
+                                   std::string(before.hexFile));
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 int ConvertFiles(const CommandOptions& options) {
@@ -115,8 +141,11 @@ int ConvertFiles(const CommandOptions& options) {
   // SIGINT, SIGTERM and SIGHUP break the file being converted.
   const StopMeaningScope stops(StopMeaning::Break);
   int status = 0;
+  std::vector<FileJob> earlier;
   for (std::string_view file : options.files) {
-    const FileOutcome outcome = ConvertJob({file, KitFileOf(file, options.output), options.strict});
+    FileJob job{file, KitFileOf(file, options.output), options.strict};
+    const FileOutcome outcome = SharesKitFile(job, earlier) ? FileOutcome::Failed : ConvertJob(job);
+    earlier.push_back(std::move(job));
     if (outcome == FileOutcome::Converted) continue;
     status = 1;
     if (outcome == FileOutcome::Interrupted) break;  // the files after it are left alone

@@ -23,8 +23,8 @@ bool NamedStop(int errorNumber) {
 }
 }  // namespace
 
-void ReportConversionStop(std::string_view file, int errorNumber) {
-  if (!NamedStop(errorNumber)) return ReportFailure(file, ErrorMessage(errorNumber));
+void ReportConversionStop(std::string_view file, int errorNumber, std::string_view message) {
+  if (!NamedStop(errorNumber)) return ReportFailure(file, message);
   PrintError("hex2kit: " + StopText(file, ErrorMessage(errorNumber)) + "\n");
 }
 

@@ -14,8 +14,8 @@ bool ChecksRefuse(std::string_view file, bool strict);
 void ReportConversionFindings(std::string_view file);
 
 // A run-time stop of the file just converted, on standard error, with the
-// line and the cause when the checks name them.
-void ReportConversionStop(std::string_view file, int errorNumber);
+// line and the cause when the checks name them; else `message`.
+void ReportConversionStop(std::string_view file, int errorNumber, std::string_view message);
 
 // The same words for the line below the frame after a screen run's stop;
 // empty when the checks name no line for it.

@@ -14,6 +14,13 @@ std::size_t ExtensionDotOf(std::string_view file);
 // none; always in FILE's own directory.
 std::string KitNameOfPath(std::string_view file);
 
-// The KIT file of FILE: OUTPUT when -o named one, else "-" (standard
-// output) for "-" (standard input), else FILE's KIT name.
+// The KIT name as the directory holds it: where no file of exactly that
+// name exists but one that differs from it only in case does, that file is
+// the one replaced (as the screen run replaces it), unless FILE has a case
+// twin beside it, whose KIT file it would be.
+std::string KitNameAsStored(const std::string& kit, std::string_view file);
+
+// The KIT file of FILE: OUTPUT when -o named one (as it is), else "-"
+// (standard output) for "-" (standard input), else FILE's KIT name as
+// stored.
 std::string KitFileOf(std::string_view file, std::string_view output);

@@ -12,6 +12,7 @@
 #include "driver/command_convert.h"
 #include "driver/command_options.h"
 #include "driver/command_output.h"
+#include "driver/command_ports.h"
 #include "driver/command_send.h"
 #include "driver/command_talk.h"
 #include "driver/manual_text.h"
@@ -33,6 +34,7 @@ constexpr std::string_view UsageText =
     "                             send FILE to a kit on the serial port PORT: a HEX\n"
     "                             FILE is converted first, a .KIT FILE is sent as\n"
     "                             it is; no FILE: the screen, then the send\n"
+    "       hex2kit --ports       list the serial ports and who may open each\n"
     "       hex2kit --terminal PORT\n"
     "                             talk with the kit's monitor: keys go to the kit,\n"
     "                             its answers show; Ctrl-] leaves\n"
@@ -49,6 +51,11 @@ constexpr std::string_view SendUsageText =
     "  --line-delay MS      a pause after each line\n"
     "A kit that drops characters: try --flow xon, then --line-delay 20.\n";
 
+constexpr std::string_view PortsUsageText =
+    "Finding the port:\n"
+    "  --ports              a line per serial port: the name to give, what it is,\n"
+    "                       its driver, whether you may open it and, if not, the fix\n"
+    "  auto as PORT         the only USB serial port there is (--send, --terminal)\n";
 constexpr std::string_view TalkUsageText =
     "A terminal session (--terminal PORT, or --send PORT FILE --terminal after the\n"
     "send, on the port still open) takes the serial line options above too, and:\n"
@@ -76,6 +83,7 @@ constexpr std::string_view CheckUsageText =
 void PrintUsage() {
   PrintOut(UsageText);
   PrintOut(SendUsageText);
+  PrintOut(PortsUsageText);
   PrintOut(TalkUsageText);
   PrintOut(NamesUsageText);
   PrintOut(CheckUsageText);
@@ -107,6 +115,12 @@ int Convert(const CommandOptions& options) {
   if (!options.output.empty() && options.files.size() > 1)
     return UsageError("-o names the KIT file of a single FILE");
   return ConvertFiles(options);
+}
+
+int Ports(const CommandOptions& options) {
+  const std::string problem = PortsUsageProblem(options);
+  if (!problem.empty()) return UsageError(problem);
+  return RunPorts();
 }
 
 int Talk(const CommandOptions& options) {
@@ -156,6 +170,8 @@ int RunCommandLine(int argc, char** argv) {
       return Check(options);
     case CommandMode::Send:
       return Send(options);
+    case CommandMode::Ports:
+      return Ports(options);
     case CommandMode::Terminal:
       return Talk(options);
   }

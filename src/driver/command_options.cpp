@@ -23,7 +23,8 @@ struct ModeName {
   std::string_view option;
 };
 constexpr std::array ModeNames{ModeName{CommandMode::Check, "--check"}, ModeName{CommandMode::Send, "--send"},
-                               ModeName{CommandMode::Terminal, "--terminal"}};
+                               ModeName{CommandMode::Terminal, "--terminal"},
+                               ModeName{CommandMode::Ports, "--ports"}};
 
 using TakeOption = void (*)(CommandOptions& options, std::string_view name, std::string_view value);
 
@@ -96,6 +97,7 @@ constexpr std::array OptionRules{
     OptionRule{"-o", "--output", Value, Converting, TakeValue<&CommandOptions::output>},
     OptionRule{"", "--send", Value, Sending, TakePort},
     OptionRule{"", "--memory", Value, In(CommandMode::Check) | Converting, TakeMemory},
+    OptionRule{"", "--ports", Flag, In(CommandMode::Ports), TakeMode<CommandMode::Ports>},
     OptionRule{"", "--baud", Value, OnTheLine, TakeLine<&LineOptions::baud>},
     OptionRule{"", "--frame", Value, OnTheLine, TakeLine<&LineOptions::frame>},
     OptionRule{"", "--flow", Value, OnTheLine, TakeLine<&LineOptions::flow>},

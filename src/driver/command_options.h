@@ -9,7 +9,7 @@
 #include "check/kit_memory.h"
 #include "serial/line_settings.h"
 
-enum class CommandMode : std::uint8_t { Convert, Check, Send, Terminal, Help, Version };
+enum class CommandMode : std::uint8_t { Convert, Check, Send, Terminal, Ports, Help, Version };
 
 struct CommandOptions {
   CommandMode mode = CommandMode::Convert;

@@ -1,8 +1,17 @@
 // What the command line prints: results on standard output, failures on
-// standard error, each as `hex2kit: FILE: message`.
+// standard error, each as `hex2kit: FILE: message`. Whatever is printed
+// shows its control characters (but the line ends) made visible, so that
+// nothing from outside (a name, the text of a HEX line) can drive the
+// terminal.
 #pragma once
 
+#include <string>
 #include <string_view>
+
+// `text` with each control character shown visibly: ^[ for ESC (and so on
+// for the others below 20h), ^? for DEL, \x9B for a C1 control (raw or
+// in UTF-8); line feeds stay, every other byte too.
+std::string VisibleText(std::string_view text);
 
 // 0 when every byte reached standard output, else the host's error number.
 int PrintOut(std::string_view text);

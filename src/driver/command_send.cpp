@@ -2,6 +2,8 @@
 // first, or the screen run with the send at its end.
 #include "driver/command_send.h"
 
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "check/hex_check.h"
@@ -12,6 +14,7 @@
 #include "driver/command_findings.h"
 #include "driver/command_kit_name.h"
 #include "driver/command_output.h"
+#include "driver/command_ports.h"
 #include "driver/command_talk.h"
 #include "driver/program_driver.h"
 #include "send/kit_sender.h"
@@ -104,13 +107,17 @@ std::string SendUsageProblem(const CommandOptions& options) {
   return ChoiceOf(options).problem;
 }
 
-int RunSend(const CommandOptions& options) {
-  SetKitMemory(options.memory);  // the screen run's checks look at it too
-  const LineChoice choice = ChoiceOf(options);
+int RunSend(const CommandOptions& given) {
+  SetKitMemory(given.memory);  // the screen run's checks look at it too
+  const LineChoice choice = ChoiceOf(given);
   if (!choice.rateProblem.empty()) {
-    ReportFailure(options.port, choice.rateProblem);
+    ReportFailure(given.port, choice.rateProblem);
     return 1;
   }
+  const std::optional<std::string> port = PortToOpen(given.port);
+  if (!port) return 1;
+  CommandOptions options = given;
+  options.port = *port;
   if (options.files.empty()) return SendAfterScreenRun(options, choice);
   return SendFile(options, choice);
 }

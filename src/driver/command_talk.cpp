@@ -1,6 +1,10 @@
 #include "driver/command_talk.h"
 
+#include <optional>
+#include <string>
+
 #include "driver/command_output.h"
+#include "driver/command_ports.h"
 #include "serial/port_messages.h"
 #include "talk/talk_session.h"
 #include "talk/typed_keys.h"
@@ -51,12 +55,13 @@ std::string TalkUsageProblem(const CommandOptions& options) {
 
 int RunTalk(const CommandOptions& options) {
   const LineChoice choice = ReadLineChoice(options.line);
-  const std::string port(options.files[0]);
   if (!choice.rateProblem.empty()) {
-    ReportFailure(port, choice.rateProblem);
+    ReportFailure(options.files[0], choice.rateProblem);
     return 1;
   }
-  return Talk(RequestOf(options, port, choice.line));
+  const std::optional<std::string> port = PortToOpen(options.files[0]);
+  if (!port) return 1;
+  return Talk(RequestOf(options, *port, choice.line));
 }
 
 int TalkAfterSend(const CommandOptions& options, const std::string& port, const LineSettings& line) {

@@ -58,7 +58,7 @@ int SendProgressRow() { return Program.EchoOn == 1 ? RowBelowEcho() : QuietProgr
 void FinishRun(const std::optional<ScreenSend>& send) {
   FinishConversion();
   if (send) SendKitFileOnScreen(*send, SendProgressRow());
-  DeleteFiles(ListingFile);
+  RemoveExactFile(ListingFile);
   EndProgram(0);
 }
 
@@ -120,7 +120,16 @@ void ShowStopNote(const RunTimeError& stop) {
     return PrintError(named);
   std::string note = "hex2kit: ";
   if (!stop.subject.empty()) note += stop.subject + ": ";
-  note += stop.cause.empty() ? ErrorMessage(stop.number) : stop.cause;
+  // A port's problem is told in its own words alone, as the command line
+  // tells it; a file's cause is added to the message, as there too.
+  const bool portProblem =
+      stop.number == ErrorNumber::DeviceUnavailable || stop.number == ErrorNumber::DeviceIOError;
+  if (stop.cause.empty())
+    note += ErrorMessage(stop.number);
+  else if (portProblem)
+    note += stop.cause;
+  else
+    note += std::string(ErrorMessage(stop.number)) + " (" + stop.cause + ")";
   PrintError(note + "\n");
 }
 

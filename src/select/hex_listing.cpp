@@ -26,7 +26,7 @@ std::string EntryForLine(const std::string& line) {
 
 void ReadHexListing() {
   Program.CandidateTable.clear();
-  OpenForReading(ListingChannel, ListingFile);
+  OpenExactForReading(ListingChannel, ListingFile);
   std::string line;
   while (!AtEnd(ListingChannel)) {
     ReadLine(ListingChannel, line);

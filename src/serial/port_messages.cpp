@@ -5,10 +5,9 @@
 
 namespace {
 
-std::string PermissionText(const std::string& group) {
-  if (group.empty()) return "permission denied";
-  return "permission denied; you may need to be in the group that owns the port, " + group +
-         " (sudo usermod -aG " + group + " $USER, then log in again)";
+// The fix the host knows for it, after the problem's own words.
+std::string WithFix(std::string words, const std::string& fix, const char* separator) {
+  return fix.empty() ? words : words + separator + fix;
 }
 
 }  // namespace
@@ -16,13 +15,13 @@ std::string PermissionText(const std::string& group) {
 std::string PortProblemText(const PortOutcome& port, const LineSettings& line) {
   switch (port.problem) {
     case PortProblem::NoSuchPort:
-      return "no such port";
+      return WithFix("no such port", port.detail, "; ");
     case PortProblem::NotSerial:
       return "not a serial port";
     case PortProblem::PermissionDenied:
-      return PermissionText(port.detail);
+      return WithFix("permission denied", port.detail, ": ");
     case PortProblem::Busy:
-      return "busy: another program is using the port";
+      return WithFix("busy: another program is using the port", port.detail, ": ");
     case PortProblem::UnsupportedRate:
       return "the port cannot use the rate " + std::to_string(line.baud);
     case PortProblem::UnsupportedFrame:

@@ -28,10 +28,10 @@
 
 enum class PortProblem : std::uint8_t {
   None,
-  NoSuchPort,
+  NoSuchPort,  // detail: the USB serial ports there are now, when that helps
   NotSerial,
-  PermissionDenied,  // detail: the group that owns the port, when known
-  Busy,
+  PermissionDenied,  // detail: why, and the fix, when known
+  Busy,              // detail: the programs that hold it, when known
   UnsupportedRate,   // the port refused the rate
   UnsupportedFrame,  // detail: what it refused (the frame or the flow control)
   Unavailable,       // any other reason it cannot be opened; detail: the host's words

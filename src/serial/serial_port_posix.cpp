@@ -1,6 +1,5 @@
 // The serial port on a POSIX host: a terminal device under termios.
 #include <fcntl.h>
-#include <grp.h>
 #include <poll.h>
 #include <pthread.h>
 #include <sys/file.h>
@@ -19,6 +18,7 @@
 #include "console/stop/put_back.h"
 #include "console/stop/signal_owner.h"
 #include "console/stop/signal_owner_posix.h"
+#include "ports/host_ports.h"
 #include "serial/serial_port.h"
 
 namespace {
@@ -40,25 +40,18 @@ PortOutcome Failure(PortProblem problem, std::string detail = {}) { return {prob
 
 std::string HostWords(int error) { return std::strerror(error); }
 
-std::string OwningGroup(const std::string& name) {
-  struct stat status {};
-  if (stat(name.c_str(), &status) != 0) return {};
-  const struct group* owner = getgrgid(status.st_gid);
-  return owner != nullptr ? owner->gr_name : std::to_string(status.st_gid);
-}
-
 PortOutcome OpenFailure(const std::string& name, int error) {
   switch (error) {
     case ENOENT:
     case ENOTDIR:
     case ENODEV:
     case ENXIO:
-      return Failure(PortProblem::NoSuchPort);
+      return Failure(PortProblem::NoSuchPort, MissingPortFix(name));
     case EACCES:
     case EPERM:
-      return Failure(PortProblem::PermissionDenied, OwningGroup(name));
+      return Failure(PortProblem::PermissionDenied, PermissionFix(name));
     case EBUSY:
-      return Failure(PortProblem::Busy);
+      return Failure(PortProblem::Busy, BusyFix(name));
     case EISDIR:
       return Failure(PortProblem::NotSerial);
     default:
@@ -136,9 +129,9 @@ PortOutcome CheckLineTaken(const struct termios& asked, const LineSettings& line
 // Exclusive for this program: the lock keeps out other programs that lock
 // their ports (and a second hex2kit); TIOCEXCL keeps out later opens by
 // anyone without privilege.
-PortOutcome TakePort() {
+PortOutcome TakePort(const std::string& name) {
   if (flock(Port.descriptor, LOCK_EX | LOCK_NB) != 0)
-    return errno == EWOULDBLOCK ? Failure(PortProblem::Busy)
+    return errno == EWOULDBLOCK ? Failure(PortProblem::Busy, BusyFix(name))
                                 : Failure(PortProblem::Unavailable, HostWords(errno));
   int exclusive = 0;
   if (ioctl(Port.descriptor, TIOCGEXCL, &exclusive) == 0) Port.exclusiveFound = exclusive != 0;
@@ -182,7 +175,7 @@ PortOutcome PreparePort(const std::string& name, const LineSettings& line) {
   if (tcgetattr(Port.descriptor, &Port.found) != 0) return Failure(PortProblem::NotSerial);
   // From here every way out puts the port back.
   JoinPutBack(PutPortBack);
-  PortOutcome taken = TakePort();
+  PortOutcome taken = TakePort(name);
   if (taken.problem != PortProblem::None) return taken;
   return SetLine(line);
 }

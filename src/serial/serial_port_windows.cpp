@@ -15,6 +15,7 @@
 #include "console/files/host_text_windows.h"
 #include "console/stop/put_back.h"
 #include "console/stop/signal_owner.h"
+#include "ports/host_ports.h"
 #include "serial/serial_port.h"
 
 namespace {
@@ -77,7 +78,7 @@ std::wstring DevicePathOf(const std::string& name) {
 
 // A port in use by another program refuses the open with "access denied";
 // Windows gives no other permission on a COM port to refuse.
-PortOutcome OpenFailure(DWORD error) {
+PortOutcome OpenFailure(const std::string& name, DWORD error) {
   switch (error) {
     case ERROR_FILE_NOT_FOUND:
     case ERROR_PATH_NOT_FOUND:
@@ -85,7 +86,7 @@ PortOutcome OpenFailure(DWORD error) {
     case ERROR_BAD_UNIT:
     case ERROR_DEV_NOT_EXIST:
     case ERROR_BAD_NETPATH:
-      return Failure(PortProblem::NoSuchPort);
+      return Failure(PortProblem::NoSuchPort, MissingPortFix(name));
     case ERROR_ACCESS_DENIED:
     case ERROR_SHARING_VIOLATION:
     case ERROR_BUSY:
@@ -198,7 +199,7 @@ void PutPortBack() {
 PortOutcome PreparePort(const std::string& name, const LineSettings& line) {
   Port.handle = CreateFileW(DevicePathOf(name).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (Port.handle == INVALID_HANDLE_VALUE) return OpenFailure(GetLastError());
+  if (Port.handle == INVALID_HANDLE_VALUE) return OpenFailure(name, GetLastError());
   Port.found.DCBlength = sizeof(DCB);
   if (GetFileType(Port.handle) != FILE_TYPE_CHAR || GetCommState(Port.handle, &Port.found) == 0 ||
       GetCommTimeouts(Port.handle, &Port.foundTimeouts) == 0)

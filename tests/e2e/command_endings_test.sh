@@ -147,6 +147,46 @@ for signal in INT TERM HUP; do
   echo "ok: - SIG$signal"
 done
 
+# A write into a full pipe that nobody reads: the signal cuts the blocked
+# write short and the break ends the run there, long before the reader goes
+# away; the same for the KIT text of hex2kit - and for a FIFO named by -o.
+# A reader that never reads and goes once the writer has gone.
+IDLE_READER=(python3 -c 'import select; p = select.poll(); p.register(0, 0); p.poll(600000)')
+blocked_writer() {
+  local how=$1 signal=$2 what pid started
+  what="full pipe ($how) SIG$signal"
+  fresh_directory "$E2E_WORK"
+  cp "$PART" "$CASE_DIR/A.HEX"
+  case $how in
+    -o-) (cd "$CASE_DIR" && exec "$PROGRAM" -o - A.HEX > >(exec "${IDLE_READER[@]}") 2>err) & ;;
+    stdin) (cd "$CASE_DIR" && exec "$PROGRAM" - <A.HEX > >(exec "${IDLE_READER[@]}") 2>err) & ;;
+    fifo)
+      mkfifo "$CASE_DIR/out.fifo"
+      ("${IDLE_READER[@]}" <"$CASE_DIR/out.fifo") &
+      WRITER=$!
+      (cd "$CASE_DIR" && exec "$PROGRAM" -o out.fifo A.HEX >out 2>err) &
+      ;;
+  esac
+  pid=$!
+  wait_io "$pid" writes 65536 || fail "$what: the pipe was not filled"
+  sleep 0.1  # let the write block
+  started=$(now_ms)
+  kill "-$signal" "$pid"
+  wait_end "$pid" 2>/dev/null
+  local took=$(($(now_ms) - started))
+  stop_writer
+  [ "$STATUS" = 1 ] || fail "$what: exit status $STATUS, expected 1"
+  local name=A.HEX
+  [ "$how" = stdin ] && name=-
+  [ "$(cat "$CASE_DIR/err")" = "hex2kit: $name: interrupted" ] || fail "$what: stderr: $(cat "$CASE_DIR/err")"
+  rm -f "$CASE_DIR/out.fifo"
+  expect_nothing_left "$what"
+  echo "ok: $what: ended after $took ms"
+}
+for how in -o- stdin fifo; do
+  for signal in INT TERM HUP; do blocked_writer $how $signal; done
+done
+
 # The other ending signals, and SIGKILL, in the middle of the conversion.
 tmpfs=$(mktemp -d /dev/shm/hex2kit-e2e.XXXX 2>/dev/null) || tmpfs=""
 for signal in QUIT USR1 USR2 ALRM PIPE XFSZ XCPU VTALRM PROF IO PWR SYS TRAP RTMIN; do

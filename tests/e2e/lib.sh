@@ -95,7 +95,8 @@ e2e_expect_worked_kit() {
 # hex2kit runs in the foreground of the terminal, as from a shell.
 e2e_start() {
   local width=$1 height=$2
-  E2E_RUN="$E2E_DIR/.e2e"
+  # E2E_RUN_NAME tells apart runs in one directory at the same time.
+  E2E_RUN="$E2E_DIR/${E2E_RUN_NAME:-.e2e}"
   rm -rf "$E2E_RUN"  # a directory may serve several runs, one after another
   mkdir -p "$E2E_RUN"
   # Each run gets a server of its own: a server being killed may still hold

@@ -37,7 +37,8 @@ expect_note_after_typing NOPE "hex2kit: NOPE.HEX: File not found"
 e2e_directory 'NOTES.TXT=not a HEX file\n'
 expect_note_after_typing 'GONE\PROG' 'hex2kit: GONE\PROG.HEX: Path not found'
 
-# A KIT file that may not be replaced: the stop names it, and it stays.
+# A KIT file that may not be replaced: the stop names it and why, as the
+# command line does, and it stays.
 e2e_directory 'NOTES.TXT=not a HEX file\n' 'PROG.KIT=OLD'
 e2e_add_worked_example PROG.HEX
 chmod a-w "$E2E_DIR/PROG.KIT"
@@ -50,7 +51,7 @@ e2e_keys Enter
 e2e_wait_for "Path/File access error in module TRALUP"
 e2e_answer_key_wait
 e2e_expect_status 1
-expect_text_row 24 "hex2kit: PROG.KIT: Path/File access error"
+expect_text_row 24 "hex2kit: PROG.KIT: Path/File access error (permission denied)"
 [ "$(cat "$E2E_DIR/PROG.KIT")" = OLD ] || e2e_fail "PROG.KIT changed"
 
 # A normal end leaves no stop note: the frame stays where it is.

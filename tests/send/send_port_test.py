@@ -88,28 +88,34 @@ class SendTest(SendCases, unittest.TestCase):
         holder = self.start_held(kit, path)
         got = kit.got()
         status, out, err = self.finish(self.start("--send", kit.port, path))
-        self.assertEqual((status, out, err), (1, "", "hex2kit: %s: busy: another program is using the port\n" % kit.port))
+        self.assertEqual((status, out, err), (1, "", "hex2kit: %s: busy: another program is using the port: PID %d "
+                                                 "(hex2kit)\n" % (kit.port, holder.pid)))
         kit.run(lambda k: time.sleep(0.05) or True)
         self.assertEqual(kit.got(), got, "the second sender reached the kit")
         holder.send_signal(signal.SIGINT)
         self.assertEqual(self.finish(holder)[0], 1)
 
-    def test_permission_denied_names_the_group(self):
+    def test_permission_denied_says_why(self):
         path = self.kit_file(kit_text(2))
         kit = self.kit()
         before = kit.settings()
         if os.geteuid() == 0:
+            # The pseudo-terminal is root's; its group (tty, or root) has no
+            # read, or none at all: no group to join helps.
             command = ["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", HEX2KIT]
+            import grp
+            node = os.stat(kit.port)
+            why = "only root may open it (root:%s, mode %o): " % (grp.getgrgid(node.st_gid).gr_name, node.st_mode & 0o777)
         else:
             os.chmod(kit.port, 0)
             command = [HEX2KIT]
-        import grp
-        group = grp.getgrgid(os.stat(kit.port).st_gid).gr_name
+            why = "it is yours but has mode 000: chmod u+rw %s" % kit.port
         result = subprocess.run(command + ["--send", kit.port, path], capture_output=True, text=True,
                                 timeout=DEADLINE, cwd=self.directory)
         self.assertEqual(result.returncode, 1)
-        self.assertEqual(result.stderr, "hex2kit: %s: permission denied; you may need to be in the group that owns "
-                         "the port, %s (sudo usermod -aG %s $USER, then log in again)\n" % (kit.port, group, group))
+        self.assertTrue(result.stderr.startswith("hex2kit: %s: permission denied: %s" % (kit.port, why)), result.stderr)
+        self.assertNotIn("usermod -aG tty", result.stderr)
+        self.assertNotIn("usermod -aG root", result.stderr)
         self.expect_port_as_found(kit, before)
 
     def test_ctrl_c_on_the_terminal_and_the_progress_line(self):

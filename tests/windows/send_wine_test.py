@@ -93,6 +93,16 @@ class WineSendTest(SendCases, unittest.TestCase):
             ([PORT, "--frame", "7E1"], "%s: the port cannot use the frame 7E1" % PORT),
         ]
 
+    def test_the_ports_and_auto_without_a_usb_port(self):
+        status, out, err = self.finish(self.start("--ports"))
+        self.assertEqual((status, err), (0, ""))
+        for line in out.splitlines():
+            self.assertRegex(line, r"^(COM\d+: |  |no serial port found$)")
+        status, out, err = self.finish(self.start("--send", "auto", self.file_argument(self.kit_file(kit_text(2)))))
+        self.assertEqual((status, out), (1, ""))
+        self.assertTrue(err.startswith("hex2kit: auto: no USB serial port found; "), err)
+        self.assertEqual(err.count("\n"), 1)
+
     def test_a_port_named_with_its_colon(self):
         data = kit_text(3)
         path = self.kit_file(data)

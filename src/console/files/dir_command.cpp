@@ -1,6 +1,5 @@
 // The shell command: the one command the program gives it is a DIR listing
 // with its output sent to a file.
-#include <cerrno>
 #include <optional>
 #include <string>
 
@@ -8,16 +7,13 @@
 #include "console/console.h"
 #include "console/files/dir_listing.h"
 #include "console/files/dos_names.h"
-#include "console/files/host_errors.h"
+#include "console/files/file_channels.h"
 #include "console/files/host_files.h"
-#include "console/files/host_write.h"
 #include "console/system.h"
 
 namespace {
-constexpr std::uint16_t ReplaceListingAddress = 0x2080;
-constexpr std::uint16_t CreateListingAddress = 0x2081;
-constexpr std::uint16_t WriteListingAddress = 0x2082;
-constexpr std::uint16_t CloseListingAddress = 0x2083;
+// The listing is written on a channel of its own, the last one.
+constexpr int ListingChannel = ChannelCount;
 
 struct DirCommand {
   std::string pattern;     // "*.*" when none is given
@@ -68,18 +64,14 @@ std::string ListingText(const DirCommand& command, bool& anyMatched) {
   return text;
 }
 
-// The listing file is made anew: an older file or symbolic link of that name
-// is removed first, so nothing is ever written through a link.
+// The listing file is made anew under exactly its name and put in place
+// whole: an older file or symbolic link of that name is replaced, so
+// nothing is ever written through a link, and another run reading it at
+// the same time reads a whole listing.
 void WriteListingFile(std::string_view name, std::string_view text) {
-  const std::string path = HostPathOf(name);
-  if (!RemoveHostFile(path) && errno != ENOENT) RaiseHostError(errno, path, ReplaceListingAddress);
-  const int descriptor = CreateNewHostFile(path);
-  if (descriptor < 0) RaiseHostError(errno, path, CreateListingAddress);
-  if (const int failure = WriteAllToDescriptor(descriptor, text.data(), text.size())) {
-    CloseHostFile(descriptor);
-    RaiseHostError(failure, path, WriteListingAddress);
-  }
-  if (!CloseHostFile(descriptor)) RaiseHostError(errno, path, CloseListingAddress);
+  OpenExactForReplacing(ListingChannel, name);
+  WriteToFile(ListingChannel, text);
+  CloseFile(ListingChannel);
 }
 }  // namespace
 

@@ -170,6 +170,15 @@ ResolvedName ResolveName(std::string_view name, NameUse use) {
 
 std::string HostPathOf(std::string_view name, NameUse use) { return ResolveName(name, use).hostPath; }
 
+std::string ExactHostPathOf(std::string_view name) {
+  const std::string resolved = HostPathOf(name, NameUse::NewFile);
+  const std::size_t separator = name.find_last_of(Naming == FileNaming::Host ? HostPathSeparators : "\\/:");
+  std::string last(separator == std::string_view::npos ? name : name.substr(separator + 1));
+  if (Naming == FileNaming::Dos) last = UpperCased(last);  // a DOS name is its upper case
+  const std::size_t slash = resolved.find_last_of(HostPathSeparators);
+  return slash == std::string::npos ? std::string(last) : resolved.substr(0, slash + 1).append(last);
+}
+
 std::string KitNameOfHostName(std::string_view hostName) {
   std::string kitName(hostName);
   if (EndsInHex(hostName)) kitName.resize(hostName.size() - 4);

@@ -27,6 +27,10 @@ struct ResolvedName {
 // bad name (64) or a missing directory (76).
 ResolvedName ResolveName(std::string_view name, NameUse use);
 std::string HostPathOf(std::string_view name, NameUse use = NameUse::Existing);
+// The host path of `name` with its last component exactly as spelt (with
+// Dos naming: its upper case, the DOS name itself): its directory found as
+// by HostPathOf, but never a file that differs from it only in case.
+std::string ExactHostPathOf(std::string_view name);
 
 // True when `name` is a KIT name that `entry`, reached through its alias,
 // may get: its host name with ".hex" replaced or with ".KIT" added.

@@ -10,8 +10,8 @@
 #include "console/files/dos_names.h"
 #include "console/files/host_errors.h"
 #include "console/files/host_files.h"
-#include "console/files/host_write.h"
 #include "console/files/input_wait.h"
+#include "console/files/temporary_files.h"
 #include "console/files/written_file.h"
 #include "console/stop/break_signal.h"
 #include "console/stop/signal_owner.h"
@@ -29,6 +29,11 @@ constexpr std::uint16_t CloseAddress = 0x2007;
 constexpr std::uint16_t PutInPlaceAddress = 0x2008;
 constexpr std::uint16_t CutAddress = 0x2009;
 constexpr std::uint16_t NameAddress = 0x200A;
+constexpr std::uint16_t BlockDeviceTargetAddress = 0x200B;
+constexpr std::uint16_t OpenInPlaceAddress = 0x200C;
+
+// A FIFO that no one reads yet is looked at this often for a reader.
+constexpr int ReaderWaitMillis = 20;
 
 bool IsChannelNumber(int channel) { return channel >= 1 && channel <= ChannelCount; }
 
@@ -47,7 +52,8 @@ void StartChannel(FileChannel& file, ChannelMode mode, int descriptor, std::stri
   file.begin = file.end = 0;
   file.hostEnd = false;
   file.waitsForInput = mode == ChannelMode::Reading && !ReadsWithoutWaiting(descriptor);
-  file.unnamed = false;
+  file.waitsForOutput = mode == ChannelMode::Writing && descriptor >= 0 && !WritesWithoutWaiting(descriptor);
+  file.unnamed = file.inPlace = false;
   file.written = file.roomLimit = file.roomEnd = 0;
   file.lastLineMarks = {};
 }
@@ -60,7 +66,7 @@ void ResetChannel(FileChannel& file) {
   file.hostPath.clear();
   file.temporaryPath.clear();
   file.begin = file.end = 0;
-  file.waitsForInput = file.unnamed = false;
+  file.waitsForInput = file.waitsForOutput = file.unnamed = file.inPlace = false;
   file.written = file.roomLimit = file.roomEnd = 0;
 }
 
@@ -69,16 +75,24 @@ bool IsDirectoryDescriptor(int descriptor) {
   return status && status->isDirectory;
 }
 
+// What is at the target now, through a link; nothing when there is nothing.
+std::optional<HostFileStatus> StatusOfTarget(const std::string& target) {
+  std::optional<HostFileStatus> status = StatusOfHostPath(target, FollowLink::Yes);
+  if (!status && errno != ENOENT) RaiseHostError(errno, target, TargetCheckAddress);
+  return status;
+}
+
 // An existing target must be a file we may replace: a read-only one is
-// refused here, before anything is written, and stays as it is.
-void RefuseUnwritableTarget(const std::string& target) {
-  const std::optional<HostFileStatus> status = StatusOfHostPath(target, FollowLink::Yes);
-  if (!status) {
-    if (errno != ENOENT) RaiseHostError(errno, target, TargetCheckAddress);
-    return;
-  }
-  if (status->isDirectory || status->isReadOnly)
-    RaiseErrorAbout(ErrorNumber::PathFileAccessError, ReadOnlyTargetAddress, target);
+// refused here, before anything is written, and stays as it is. A disk is
+// never replaced nor written over.
+void RefuseUnwritableTarget(const std::string& target, const HostFileStatus& status) {
+  if (status.isDirectory)
+    RaiseErrorWithCause(ErrorNumber::PathFileAccessError, ReadOnlyTargetAddress, target, "is a directory");
+  if (status.isBlockDevice)
+    RaiseErrorWithCause(ErrorNumber::PathFileAccessError, BlockDeviceTargetAddress, target,
+                        "is a block device");
+  if (status.isReadOnly)
+    RaiseErrorWithCause(ErrorNumber::PathFileAccessError, ReadOnlyTargetAddress, target, "permission denied");
   if (!MayWriteHostFile(target)) RaiseHostError(errno, target, ReadOnlyTargetAddress);
 }
 
@@ -91,24 +105,57 @@ struct SignalsHeld {
   ~SignalsHeld() { LetSignalsIn(); }
 };
 
-std::string TemporaryNameBeside(const std::string& target) {
-  static unsigned serial = 0;
-  return JoinPath(DirectoryOfPath(target), ".hex2kit-" + std::to_string(HostProcessNumber()) + "-" +
-                                               std::to_string(++serial) + ".tmp");
+// A directory this process may not write in is named as the cause.
+[[noreturn]] void RaiseCreateError(int hostError, const std::string& target) {
+  if (hostError != EACCES && hostError != EPERM) RaiseHostError(hostError, target, CreateTemporaryAddress);
+  RaiseErrorWithCause(ErrorNumberOfHostError(hostError), CreateTemporaryAddress, "",
+                      "cannot write in " + std::string(DirectoryOfPath(target)));
 }
 
 // A named file beside the target, where the file system makes no unnamed
-// one; put in place by rename on a normal close.
-int CreateTemporaryBeside(const std::string& target, std::string& temporaryPath) {
-  const SignalsHeld held;
+// one; put in place by rename on a normal close. Its name is on the channel
+// (where the ending signals look) before a signal can come in.
+void CreateTemporaryBeside(FileChannel& file) {
   for (;;) {
-    std::string name = TemporaryNameBeside(target);
+    std::string name = TemporaryNameBeside(file.hostPath);
+    const SignalsHeld held;
     const int descriptor = CreateNewHostFile(name);
     if (descriptor >= 0) {
-      temporaryPath = std::move(name);
-      return descriptor;
+      file.descriptor = descriptor;
+      file.temporaryPath = std::move(name);
+      return;
     }
-    if (errno != EEXIST) RaiseHostError(errno, target, CreateTemporaryAddress);
+    if (errno != EEXIST) RaiseCreateError(errno, file.hostPath);
+  }
+}
+
+// The file that will replace the target: unnamed where the file system
+// allows, else named. A replaced file of this user keeps its permission
+// bits; a new one has those of the umask.
+void CreateReplacement(FileChannel& file) {
+  file.descriptor = CreateUnnamedFile(std::string(DirectoryOfPath(file.hostPath)));
+  file.unnamed = file.descriptor >= 0;
+  if (!file.unnamed) CreateTemporaryBeside(file);
+  MarkInUse(file.descriptor);
+  if (std::uint32_t bits = 0; KeptPermissionBits(file.hostPath, bits))
+    SetPermissionBits(file.descriptor, bits);
+}
+
+bool WaitsForReader(int hostError, const HostFileStatus& status) {
+  return hostError == EINTR || (hostError == ENXIO && !status.isSocket);
+}
+
+// A device, a FIFO or a socket is written into as it is, as a shell's
+// redirection would; a FIFO no one reads yet is waited on until one does.
+int OpenTargetInPlace(const std::string& target, const HostFileStatus& status) {
+  for (;;) {
+    const int descriptor = OpenOutputWithoutWaiting(target.c_str());
+    if (descriptor >= 0) return descriptor;
+    if (errno == ENXIO && status.isSocket)
+      RaiseErrorWithCause(ErrorNumber::PathFileAccessError, OpenInPlaceAddress, target, "is a socket");
+    if (!WaitsForReader(errno, status)) RaiseHostError(errno, target, OpenInPlaceAddress);
+    StopIfBreakRequested();
+    PauseUnlessWoken(ReaderWaitMillis);
   }
 }
 
@@ -146,40 +193,78 @@ void PutInPlace(FileChannel& file) {
   file.temporaryPath.clear();
 }
 
-// Standard output gets what was written before the stop; nothing can be
-// done about a failure any more.
-void FlushQuietly(const FileChannel& file) {
-  WriteAllToDescriptor(file.descriptor, file.buffer.data(), file.end);
+// Standard output (or a device) gets what was written before the stop,
+// unless a break stops the writing; nothing can be done about a failure
+// any more.
+void FlushQuietly(FileChannel& file) {
+  WriteOut(file, file.buffer.data(), file.end);
+  file.end = 0;
+}
+
+// The channel is closed and what it wrote is thrown away, but for what a
+// file written in place already holds.
+void GiveUpChannel(FileChannel& file, bool flush) {
+  if (flush && file.mode == ChannelMode::Writing && file.inPlace) FlushQuietly(file);
+  // An unnamed file vanishes with its descriptor.
+  if (file.descriptor >= 0 && file.ownsDescriptor) CloseHostFile(file.descriptor);
+  const SignalsHeld held;
+  if (!file.temporaryPath.empty()) RemoveHostFile(file.temporaryPath);
+  ResetChannel(file);
+}
+
+// A file is written beside `target`, to replace it when it is closed.
+void OpenReplacement(FileChannel& file, std::string target) {
+  StartChannel(file, ChannelMode::Writing, -1, std::move(target));
+  try {
+    CreateReplacement(file);
+  } catch (...) {
+    GiveUpChannel(file, false);  // a failed open leaves the channel free and nothing behind
+    throw;
+  }
+}
+
+void OpenHostPathForReading(int channel, std::string path) {
+  FileChannel& file = FreeChannel(channel);
+  const int descriptor = OpenWithoutWaiting(path.c_str());
+  if (descriptor < 0) RaiseHostError(errno, path, OpenReadingAddress);
+  if (IsDirectoryDescriptor(descriptor)) {
+    CloseHostFile(descriptor);
+    RaiseErrorWithCause(ErrorNumber::PathFileAccessError, DirectoryAsInputAddress, path, "is a directory");
+  }
+  StartChannel(file, ChannelMode::Reading, descriptor, std::move(path));
 }
 }  // namespace
 
 std::array<FileChannel, ChannelCount> ChannelTable;
 
 void OpenForReading(int channel, std::string_view name) {
+  OpenHostPathForReading(channel, FailuresAbout(name, [name] { return HostPathOf(name); }));
+}
+
+void OpenExactForReading(int channel, std::string_view name) {
+  OpenHostPathForReading(channel, ExactHostPathOf(name));
+}
+
+void OpenExactForReplacing(int channel, std::string_view name) {
   FileChannel& file = FreeChannel(channel);
-  std::string path = FailuresAbout(name, [name] { return HostPathOf(name); });
-  const int descriptor = OpenWithoutWaiting(path.c_str());
-  if (descriptor < 0) RaiseHostError(errno, path, OpenReadingAddress);
-  if (IsDirectoryDescriptor(descriptor)) {
-    CloseHostFile(descriptor);
-    RaiseErrorAbout(ErrorNumber::PathFileAccessError, DirectoryAsInputAddress, path);
-  }
-  StartChannel(file, ChannelMode::Reading, descriptor, std::move(path));
+  std::string target = ExactHostPathOf(name);
+  RemoveLeftoversOfEndedRuns(std::string(DirectoryOfPath(target)));
+  OpenReplacement(file, std::move(target));
 }
 
 void OpenForWriting(int channel, std::string_view name) {
   FileChannel& file = FreeChannel(channel);
   std::string target = FailuresAbout(name, [name] { return HostPathOf(name, NameUse::NewFile); });
-  RefuseUnwritableTarget(target);
-  std::string temporaryPath;
-  int descriptor = CreateUnnamedFile(std::string(DirectoryOfPath(target)));
-  const bool unnamed = descriptor >= 0;
-  if (!unnamed) descriptor = CreateTemporaryBeside(target, temporaryPath);
-  // A replaced file keeps its permission bits; a new one has those of the umask.
-  if (std::uint32_t bits = 0; PermissionBitsOf(target, bits)) SetPermissionBits(descriptor, bits);
-  StartChannel(file, ChannelMode::Writing, descriptor, std::move(target));
-  file.temporaryPath = std::move(temporaryPath);
-  file.unnamed = unnamed;
+  const std::optional<HostFileStatus> status = StatusOfTarget(target);
+  if (status && status->isStream) {
+    const int descriptor = OpenTargetInPlace(target, *status);
+    StartChannel(file, ChannelMode::Writing, descriptor, std::move(target));
+    file.inPlace = true;
+    return;
+  }
+  if (status) RefuseUnwritableTarget(target, *status);
+  RemoveLeftoversOfEndedRuns(std::string(DirectoryOfPath(target)));
+  OpenReplacement(file, std::move(target));
 }
 
 void OpenStandardInput(int channel) {
@@ -192,6 +277,7 @@ void OpenStandardOutput(int channel) {
   FileChannel& file = FreeChannel(channel);
   StartChannel(file, ChannelMode::Writing, STDOUT_FILENO, "-");
   file.ownsDescriptor = false;
+  file.inPlace = true;
 }
 
 void CloseFile(int channel) {
@@ -214,16 +300,9 @@ void CloseAllFiles() {
   for (int channel = 1; channel <= ChannelCount; ++channel) CloseFile(channel);
 }
 
-void AbandonAllFiles() {
-  for (FileChannel& file : ChannelTable) {
-    if (file.mode == ChannelMode::Closed) continue;
-    if (file.mode == ChannelMode::Writing && !file.ownsDescriptor) FlushQuietly(file);
-    // An unnamed file vanishes with its descriptor.
-    if (file.descriptor >= 0 && file.ownsDescriptor) CloseHostFile(file.descriptor);
-    const SignalsHeld held;
-    if (!file.temporaryPath.empty()) RemoveHostFile(file.temporaryPath);
-    ResetChannel(file);
-  }
+void AbandonAllFiles(AbandonCause cause) {
+  for (FileChannel& file : ChannelTable)
+    if (file.mode != ChannelMode::Closed) GiveUpChannel(file, cause == AbandonCause::Failure);
 }
 
 void RemoveTemporaryFiles() {

@@ -52,6 +52,8 @@ struct FileChannel {
   bool hostEnd = false;         // reading: the host has no more bytes
   bool waitsForInput = false;   // reading: a read may block (a pipe, a device), so a wait comes first
   bool unnamed = false;         // writing: the file has no name until it is put in place
+  bool inPlace = false;         // writing: into the file itself (standard output, a device, a FIFO)
+  bool waitsForOutput = false;  // writing: a write may block, so a wait for room comes first
   std::uint64_t written = 0;    // writing: bytes handed to the host
   std::uint64_t roomLimit = 0;  // writing: room may be set aside up to here
   std::uint64_t roomEnd = 0;    // writing: room has been set aside up to here
@@ -72,6 +74,12 @@ inline FileChannel& ChannelInUse(int channel, ChannelMode mode, std::uint16_t ad
 
 // Writes out the buffered bytes of a channel being written.
 void FlushChannel(FileChannel& file);
+// Hands `count` bytes to the host for the channel, waiting for room where a
+// write may block, and looking at the break after every write, whole or
+// cut short. 0 when every byte went, else the host's error number, or
+// WriteBrokenOff when a break was requested first.
+int WriteOut(FileChannel& file, const char* bytes, std::size_t count);
+inline constexpr int WriteBrokenOff = -1;
 // Sets the next step of room aside when the written bytes come near the
 // end of what is set aside already.
 void SetRoomAhead(FileChannel& file);

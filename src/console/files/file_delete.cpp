@@ -10,6 +10,7 @@ namespace {
 constexpr std::uint16_t DeleteNamedAddress = 0x2030;
 constexpr std::uint16_t DeleteMatchingAddress = 0x2031;
 constexpr std::uint16_t NothingMatchedAddress = 0x2032;
+constexpr std::uint16_t RemoveExactAddress = 0x2033;
 
 bool IsDirectory(const std::string& path) {
   const std::optional<HostFileStatus> status = StatusOfHostPath(path, FollowLink::No);
@@ -34,6 +35,12 @@ void DeleteMatchingFiles(std::string_view name) {
   if (!deleted) RaiseError(ErrorNumber::FileNotFound, NothingMatchedAddress);
 }
 }  // namespace
+
+void RemoveExactFile(std::string_view name) {
+  const std::string path = ExactHostPathOf(name);
+  if (IsDirectory(path)) RaiseError(ErrorNumber::PathFileAccessError, RemoveExactAddress);
+  if (!RemoveHostFile(path) && errno != ENOENT) RaiseHostError(errno, path, RemoveExactAddress);
+}
 
 void DeleteFiles(std::string_view pattern) {
   FailuresAbout(pattern, [pattern] {

@@ -6,6 +6,7 @@
 #include "console/files/file_channels.h"
 #include "console/files/host_errors.h"
 #include "console/files/host_files.h"
+#include "console/files/input_wait.h"
 #include "console/files/written_file.h"
 #include "console/stop/break_signal.h"
 #include "console/system.h"
@@ -14,6 +15,9 @@ namespace {
 constexpr std::uint16_t WriteAddress = 0x2020;
 constexpr std::uint16_t FlushAddress = 0x2021;
 constexpr std::uint16_t DirectWriteAddress = 0x2022;
+
+// A write that may block waits this long at a time for room.
+constexpr int WaitSliceMillis = 20;
 
 // Room is set aside this much at a time, this far ahead of the bytes
 // written: a few pieces for a large file, never much more than it needs.
@@ -38,24 +42,35 @@ void CopyShortText(char* to, std::string_view text) {
   }
 }
 
-// A write that blocks (a pipe nobody reads) is ended by a signal; a break
-// it asked for then ends the run.
+// A break stops the write at once, also one that a signal cut short.
 void WriteAllBytes(FileChannel& file, const char* bytes, std::size_t count, std::uint16_t address) {
+  const int failure = WriteOut(file, bytes, count);
+  if (failure == WriteBrokenOff && TakeBreakRequest()) throw BreakStop{};
+  if (failure != 0) RaiseHostError(failure, file.hostPath, address);
+}
+
+}  // namespace
+
+int WriteOut(FileChannel& file, const char* bytes, std::size_t count) {
   while (count > 0) {
-    const std::ptrdiff_t written = WriteHostFile(file.descriptor, bytes, count);
-    if (written < 0 && errno == EINTR) {
-      StopIfBreakRequested();
-      continue;
+    if (BreakRequested()) return WriteBrokenOff;
+    std::size_t piece = count;
+    if (file.waitsForOutput) {
+      // A piece that fits once there is room: a write that blocks could
+      // miss a break that came just before it.
+      if (!WaitForOutput(file.descriptor, WaitSliceMillis)) continue;
+      piece = std::min(count, OutputPieceSize);
     }
-    if (written < 0) RaiseHostError(errno, file.hostPath, address);
-    if (written == 0) RaiseHostError(ENOSPC, file.hostPath, address);
+    const std::ptrdiff_t written = WriteHostFile(file.descriptor, bytes, piece);
+    if (written < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    if (written < 0) return errno;
+    if (written == 0) return ENOSPC;
     bytes += written;
     count -= static_cast<std::size_t>(written);
     file.written += static_cast<std::uint64_t>(written);
   }
+  return 0;
 }
-
-}  // namespace
 
 void FlushChannel(FileChannel& file) {
   const std::size_t count = file.end;
@@ -75,7 +90,7 @@ void SetRoomAhead(FileChannel& file) {
 void ReserveFileSpace(int channel, std::uint64_t bytes) {
   if (channel < 1 || channel > ChannelCount) return;
   FileChannel& file = ChannelTable[static_cast<std::size_t>(channel - 1)];
-  if (file.mode != ChannelMode::Writing || !file.ownsDescriptor) return;
+  if (file.mode != ChannelMode::Writing || file.inPlace) return;
   file.roomLimit = bytes;
   SetRoomAhead(file);
 }

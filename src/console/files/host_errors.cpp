@@ -41,10 +41,31 @@ bool DirectoryExists(std::string_view path) {
   const std::optional<HostFileStatus> status = StatusOfHostPath(std::string(path), FollowLink::Yes);
   return status && status->isDirectory;
 }
+
+// The few host reasons that the error number alone does not tell apart.
+std::string_view WordsOfHostError(int hostError, std::string_view path) {
+  switch (hostError) {
+    case EACCES:
+    case EPERM:
+      return DirectoryExists(path) ? "is a directory" : "permission denied";
+    case EISDIR:
+      return "is a directory";
+    case EROFS:
+      return "read-only file system";
+    default:
+      return {};
+  }
+}
 }  // namespace
 
 void RaiseHostError(int hostError, std::string_view path, std::uint16_t address) {
   if (hostError == ENOENT && !DirectoryExists(DirectoryOfPath(path)))
     RaiseErrorAbout(ErrorNumber::PathNotFound, address, path);
-  RaiseErrorAbout(ErrorNumberOfHostError(hostError), address, path);
+  RaiseErrorAbout(ErrorNumberOfHostError(hostError), address, path, WordsOfHostError(hostError, path));
 }
+
+void RaiseErrorWithCause(int number, std::uint16_t address, std::string_view path, std::string_view words) {
+  RaiseErrorAbout(number, address, path, words);
+}
+
+ErrorCause CauseOfError(const RunTimeError& error) { return {error.subject, error.cause}; }

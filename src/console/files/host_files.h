@@ -19,6 +19,11 @@ struct HostFileStatus {
   bool isReadOnly = false;  // no write permission for anyone (POSIX) or the read-only attribute
   std::uint64_t size = 0;
   std::time_t modified = 0;
+  // What is written into as it is, never replaced: a character device, a
+  // FIFO, a socket (POSIX only).
+  bool isStream = false;
+  bool isSocket = false;
+  bool isBlockDevice = false;
 };
 
 enum class FollowLink : std::uint8_t { Yes, No };

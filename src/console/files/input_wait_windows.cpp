@@ -2,6 +2,8 @@
 // bytes or its end; a console handle is waited on.
 #include <windows.h>
 
+#include <cerrno>
+
 #include "console/files/host_files.h"
 #include "console/files/host_text_windows.h"
 #include "console/files/input_wait.h"
@@ -37,3 +39,18 @@ bool WaitForInput(int descriptor, int millis) {
 bool ReadsWithoutWaiting(int descriptor) { return GetFileType(HandleOf(descriptor)) == FILE_TYPE_DISK; }
 
 int OpenWithoutWaiting(const char* path) { return OpenHostFileForReading(path); }
+
+// A write on Windows is not cut short by a break from outside; a pipe takes
+// what it is given.
+bool WaitForOutput(int, int) { return true; }
+
+bool WritesWithoutWaiting(int) { return true; }
+
+// Windows names no FIFO, device or socket that would be written as it is
+// (host_files_windows.cpp marks none), so this is never asked.
+int OpenOutputWithoutWaiting(const char*) {
+  errno = ENOSYS;
+  return -1;
+}
+
+void PauseUnlessWoken(int millis) { Sleep(static_cast<DWORD>(millis)); }

@@ -15,12 +15,23 @@ int CreateUnnamedFile(const std::string& directory);
 // not exist yet. 0, or the host's error number (EEXIST: the name is taken).
 int NameUnnamedFile(int descriptor, const std::string& path);
 
-// The permission bits (rwx for owner, group, others) of an existing file;
-// false when it does not exist.
-bool PermissionBitsOf(const std::string& path, std::uint32_t& bits);
+// The permission bits (rwx for owner, group, others) that a file replacing
+// the existing file at `path` keeps of it: only a file of this process's
+// user gives its bits, and never the write bits for group and others that
+// the umask takes away. False when nothing is kept (no file there, or
+// another user's): the new file then has the bits the umask gives.
+bool KeptPermissionBits(const std::string& path, std::uint32_t& bits);
 // Gives the file open on `descriptor` these permission bits, where the file
 // system keeps them.
 void SetPermissionBits(int descriptor, std::uint32_t bits);
+
+// Marks the file open on `descriptor` as in use for as long as it is open:
+// a lock that the host drops when the process ends, however it ends.
+void MarkInUse(int descriptor);
+// True when the temporary file at `path`, whose name says process
+// `process` made it, is the leftover of a run that has ended: a plain file
+// of this process's user, its process gone and its mark of use dropped.
+bool IsLeftoverOfEndedRun(const std::string& path, unsigned long process);
 
 // Sets room aside for `length` bytes from `offset` without changing the
 // file's size; a disk without that much room takes what fits.

@@ -13,9 +13,20 @@ int CreateUnnamedFile(const std::string&) { return -1; }
 
 int NameUnnamedFile(int, const std::string&) { return ENOSYS; }
 
-bool PermissionBitsOf(const std::string&, std::uint32_t&) { return false; }
+bool KeptPermissionBits(const std::string&, std::uint32_t&) { return false; }
 
 void SetPermissionBits(int, std::uint32_t) {}
+
+// An open file cannot be removed on Windows: the open handle is the mark.
+void MarkInUse(int) {}
+
+bool IsLeftoverOfEndedRun(const std::string&, unsigned long process) {
+  const HANDLE run = OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(process));
+  if (run == nullptr) return GetLastError() == ERROR_INVALID_PARAMETER;  // no such process
+  const bool ended = WaitForSingleObject(run, 0) == WAIT_OBJECT_0;
+  CloseHandle(run);
+  return ended;
+}
 
 void SetRoomAside(int descriptor, std::uint64_t offset, std::uint64_t length) {
   FILE_ALLOCATION_INFO room{};

@@ -50,8 +50,8 @@ void AwaitKeyToReturn() {
 }
 
 // What the stop and the break share once their message is out.
-[[noreturn]] void GiveUpRun() {
-  AbandonAllFiles();
+[[noreturn]] void GiveUpRun(AbandonCause cause) {
+  AbandonAllFiles(cause);
   if (!ConsoleIsRedirected()) AwaitKeyToReturn();
   EndProgram(1);
 }
@@ -67,12 +67,12 @@ void RunTimeStop(const RunTimeError& error) {
   WriteStandardOutput(LineEnd);
   WriteStandardOutput(StopMessageLine(error));
   WriteStandardOutput(LineEnd);
-  GiveUpRun();
+  GiveUpRun(AbandonCause::Failure);
 }
 
 void BreakProgram() {
   WriteStandardOutput("*Break*");
-  GiveUpRun();
+  GiveUpRun(AbandonCause::Break);
 }
 
 void EndProgram(int exitStatus) { throw ProgramExit{exitStatus}; }

@@ -1,0 +1,25 @@
+#include "driver/command_ports.h"
+
+#include "driver/command_output.h"
+#include "ports/auto_port.h"
+#include "ports/host_ports.h"
+#include "ports/port_lines.h"
+
+std::string PortsUsageProblem(const CommandOptions& options) {
+  return options.files.empty() ? std::string() : "--ports takes no FILE";
+}
+
+std::optional<std::string> PortToOpen(std::string_view given) {
+  const PortChoice choice = ResolvePortName(given);
+  if (!choice.problem.empty()) {
+    PrintError("hex2kit: " + choice.problem + "\n");
+    return std::nullopt;
+  }
+  if (!choice.what.empty()) PrintError("hex2kit: auto: " + choice.port + " (" + choice.what + ")\n");
+  return choice.port;
+}
+
+int RunPorts() {
+  PrintOut(PortListing(ListHostPorts(), NoUsbPortHints()));
+  return 0;
+}
