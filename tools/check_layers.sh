@@ -18,7 +18,8 @@ declare -A allowed=(
   [talk]="talk serial console"
   [check]="check console state"
   [ports]="ports console"
-  [driver]="driver select convert send serial talk check ports console state"
+  [receive]="receive serial console state"
+  [driver]="driver select convert send serial talk check ports receive console state"
 )
 
 # Pairs that are being parted in changes of their own; each leaves this

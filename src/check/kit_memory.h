@@ -7,10 +7,7 @@
 #include <string_view>
 #include <vector>
 
-struct AddressRange {
-  std::uint32_t first = 0;
-  std::uint32_t last = 0;
-};
+#include "state/address_range.h"
 
 // Empty: no memory given, every address is the kit's.
 struct KitMemory {

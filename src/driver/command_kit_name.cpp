@@ -26,6 +26,11 @@ std::size_t ExtensionDotOf(std::string_view file) {
   return dot != std::string_view::npos && dot > componentStart ? dot : std::string_view::npos;
 }
 
+bool IsKitFile(std::string_view file) {
+  const std::size_t dot = ExtensionDotOf(file);
+  return dot != std::string_view::npos && UpperCased(file.substr(dot)) == ".KIT";
+}
+
 std::string KitNameOfPath(std::string_view file) {
   return std::string(file.substr(0, ExtensionDotOf(file))) + ".KIT";
 }

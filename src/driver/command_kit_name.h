@@ -10,6 +10,10 @@
 // on Windows).
 std::size_t ExtensionDotOf(std::string_view file);
 
+// A FILE whose extension is .KIT, in any case: a KIT file, sent or read
+// as it is.
+bool IsKitFile(std::string_view file);
+
 // FILE with that extension replaced by ".KIT", or ".KIT" added when it has
 // none; always in FILE's own directory.
 std::string KitNameOfPath(std::string_view file);

@@ -13,8 +13,11 @@
 #include "driver/command_options.h"
 #include "driver/command_output.h"
 #include "driver/command_ports.h"
+#include "driver/command_receive.h"
 #include "driver/command_send.h"
 #include "driver/command_talk.h"
+#include "driver/command_to_hex.h"
+#include "driver/command_verify.h"
 #include "driver/manual_text.h"
 #include "driver/mode_start.h"
 
@@ -42,13 +45,14 @@ constexpr std::string_view UsageText =
     "       hex2kit --version     show the version\n";
 
 constexpr std::string_view SendUsageText =
-    "The serial line of --send and --terminal (an error without them):\n"
+    "The serial line of --send, --terminal, --receive and --verify (an error\n"
+    "without them):\n"
     "  --baud N             300, 600, 1200, 1800, 2400, 4800, 9600 (default), 19200,\n"
     "                       38400, 57600 or 115200\n"
     "  --frame 8N1          data bits 7 or 8, parity N, E or O, stop bits 1 or 2\n"
     "  --flow none|xon|rts  no flow control (default), XON/XOFF or RTS/CTS\n"
     "  --char-delay MS      a pause after each byte\n"
-    "  --line-delay MS      a pause after each line\n"
+    "  --line-delay MS      a pause after each line (--send, --terminal)\n"
     "A kit that drops characters: try --flow xon, then --line-delay 20.\n";
 
 constexpr std::string_view PortsUsageText =
@@ -56,6 +60,25 @@ constexpr std::string_view PortsUsageText =
     "  --ports              a line per serial port: the name to give, what it is,\n"
     "                       its driver, whether you may open it and, if not, the fix\n"
     "  auto as PORT         the only USB serial port there is (--send, --terminal)\n";
+
+constexpr std::string_view ReceiveUsageText =
+    "The program back from the kit:\n"
+    "  hex2kit --to-hex FILE.KIT [-o OUT]\n"
+    "                       the KIT text back into Intel HEX (standard output\n"
+    "                       unless -o)\n"
+    "  hex2kit --receive [PORT] OUT.HEX\n"
+    "                       the kit's dump (KIT lines or Intel HEX records; other\n"
+    "                       lines skipped) into the Intel HEX file OUT.HEX\n"
+    "  hex2kit --verify [PORT] FILE\n"
+    "                       dump each range of FILE (HEX or KIT) from the kit and\n"
+    "                       compare; --send PORT FILE --verify sends, then verifies\n"
+    "  --dump TEXT          what makes the kit dump, \\r for CR: 'D {start} {end}\\r'\n"
+    "  --range START-END    what --receive dumps, in hex: --range 8000-80FF\n"
+    "  --idle MS            silence after data that ends a dump (default 2000)\n"
+    "Without --dump (or without --range for a dump text that needs one) hex2kit\n"
+    "listens for a dump started at the kit. A dump ends at its closing $, an end\n"
+    "record, the idle time, or Ctrl-C (nothing written).\n";
+
 constexpr std::string_view TalkUsageText =
     "A terminal session (--terminal PORT, or --send PORT FILE --terminal after the\n"
     "send, on the port still open) takes the serial line options above too, and:\n"
@@ -84,6 +107,8 @@ void PrintUsage() {
   PrintOut(UsageText);
   PrintOut(SendUsageText);
   PrintOut(PortsUsageText);
+  PrintOut(ReceiveUsageText);
+
   PrintOut(TalkUsageText);
   PrintOut(NamesUsageText);
   PrintOut(CheckUsageText);
@@ -121,6 +146,24 @@ int Ports(const CommandOptions& options) {
   const std::string problem = PortsUsageProblem(options);
   if (!problem.empty()) return UsageError(problem);
   return RunPorts();
+}
+
+int ToHex(const CommandOptions& options) {
+  const std::string problem = ToHexUsageProblem(options);
+  if (!problem.empty()) return UsageError(problem);
+  return ConvertKitToHex(options);
+}
+
+int Receive(const CommandOptions& options) {
+  const std::string problem = ReceiveUsageProblem(options);
+  if (!problem.empty()) return UsageError(problem);
+  return RunReceive(options);
+}
+
+int Verify(const CommandOptions& options) {
+  const std::string problem = VerifyUsageProblem(options);
+  if (!problem.empty()) return UsageError(problem);
+  return RunVerify(options);
 }
 
 int Talk(const CommandOptions& options) {
@@ -172,6 +215,12 @@ int RunCommandLine(int argc, char** argv) {
       return Send(options);
     case CommandMode::Ports:
       return Ports(options);
+    case CommandMode::ToHex:
+      return ToHex(options);
+    case CommandMode::Receive:
+      return Receive(options);
+    case CommandMode::Verify:
+      return Verify(options);
     case CommandMode::Terminal:
       return Talk(options);
   }

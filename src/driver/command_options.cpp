@@ -16,15 +16,19 @@ constexpr ModeSet Sending = In(CommandMode::Send);
 constexpr ModeSet Talking =
     In(CommandMode::Terminal) | In(CommandMode::Send);  // a session, or a send before one
 constexpr ModeSet OnTheLine = In(CommandMode::Send) | In(CommandMode::Terminal);
+constexpr ModeSet Dumping =
+    In(CommandMode::Receive) | In(CommandMode::Verify) | Sending;  // --send: with --verify
 
 // The option that chooses each mode but the conversion, for the messages.
 struct ModeName {
   CommandMode mode;
   std::string_view option;
 };
-constexpr std::array ModeNames{ModeName{CommandMode::Check, "--check"}, ModeName{CommandMode::Send, "--send"},
-                               ModeName{CommandMode::Terminal, "--terminal"},
-                               ModeName{CommandMode::Ports, "--ports"}};
+constexpr std::array ModeNames{
+    ModeName{CommandMode::Check, "--check"},       ModeName{CommandMode::Send, "--send"},
+    ModeName{CommandMode::Terminal, "--terminal"}, ModeName{CommandMode::Ports, "--ports"},
+    ModeName{CommandMode::ToHex, "--to-hex"},      ModeName{CommandMode::Receive, "--receive"},
+    ModeName{CommandMode::Verify, "--verify"}};
 
 using TakeOption = void (*)(CommandOptions& options, std::string_view name, std::string_view value);
 
@@ -94,19 +98,26 @@ constexpr std::array OptionRules{
     OptionRule{"", "--version", Flag, Anywhere, TakeMode<CommandMode::Version>},
     OptionRule{"-c", "--check", Flag, In(CommandMode::Check), TakeMode<CommandMode::Check>},
     OptionRule{"", "--strict", Flag, Converting, TakeFlag<&CommandOptions::strict>},
-    OptionRule{"-o", "--output", Value, Converting, TakeValue<&CommandOptions::output>},
+    OptionRule{"-o", "--output", Value, Converting | In(CommandMode::ToHex),
+               TakeValue<&CommandOptions::output>},
     OptionRule{"", "--send", Value, Sending, TakePort},
     OptionRule{"", "--memory", Value, In(CommandMode::Check) | Converting, TakeMemory},
     OptionRule{"", "--ports", Flag, In(CommandMode::Ports), TakeMode<CommandMode::Ports>},
-    OptionRule{"", "--baud", Value, OnTheLine, TakeLine<&LineOptions::baud>},
-    OptionRule{"", "--frame", Value, OnTheLine, TakeLine<&LineOptions::frame>},
-    OptionRule{"", "--flow", Value, OnTheLine, TakeLine<&LineOptions::flow>},
-    OptionRule{"", "--char-delay", Value, OnTheLine, TakeLine<&LineOptions::charDelay>},
+    OptionRule{"", "--baud", Value, OnTheLine | Dumping, TakeLine<&LineOptions::baud>},
+    OptionRule{"", "--frame", Value, OnTheLine | Dumping, TakeLine<&LineOptions::frame>},
+    OptionRule{"", "--flow", Value, OnTheLine | Dumping, TakeLine<&LineOptions::flow>},
+    OptionRule{"", "--char-delay", Value, OnTheLine | Dumping, TakeLine<&LineOptions::charDelay>},
     OptionRule{"", "--line-delay", Value, OnTheLine, TakeLine<&LineOptions::lineDelay>},
     OptionRule{"", "--terminal", Flag, Talking, TakeFlag<&CommandOptions::terminal>},
     OptionRule{"", "--enter", Value, Talking, TakeValue<&CommandOptions::enter>},
     OptionRule{"", "--log", Value, Talking, TakeValue<&CommandOptions::log>},
     OptionRule{"", "--raw", Flag, Talking, TakeFlag<&CommandOptions::raw>},
+    OptionRule{"", "--to-hex", Flag, In(CommandMode::ToHex), TakeMode<CommandMode::ToHex>},
+    OptionRule{"", "--receive", Flag, In(CommandMode::Receive), TakeMode<CommandMode::Receive>},
+    OptionRule{"", "--verify", Flag, In(CommandMode::Verify) | Sending, TakeFlag<&CommandOptions::verify>},
+    OptionRule{"", "--dump", Value, Dumping, TakeValue<&CommandOptions::dump>},
+    OptionRule{"", "--range", Value, In(CommandMode::Receive), TakeValue<&CommandOptions::range>},
+    OptionRule{"", "--idle", Value, Dumping, TakeValue<&CommandOptions::idle>},
 };
 
 const OptionRule* RuleOf(std::string_view argument) {
@@ -181,6 +192,9 @@ CommandOptions ParseCommandLine(int argc, char** argv) {
   // --terminal alone is a session; after --send, one that follows the send.
   if (options.terminal && options.mode == CommandMode::Convert)
     ChooseMode(options, CommandMode::Terminal, "--terminal");
+  // --verify alone compares the kit's memory with FILE; after --send, with the file sent.
+  if (options.verify && options.mode == CommandMode::Convert)
+    ChooseMode(options, CommandMode::Verify, "--verify");
   RefuseOptionsOutOfPlace(options, given);
   return options;
 }

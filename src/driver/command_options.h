@@ -9,22 +9,37 @@
 #include "check/kit_memory.h"
 #include "serial/line_settings.h"
 
-enum class CommandMode : std::uint8_t { Convert, Check, Send, Terminal, Ports, Help, Version };
+enum class CommandMode : std::uint8_t {
+  Convert,
+  Check,
+  Send,
+  Terminal,
+  Ports,
+  Help,
+  Version,
+  ToHex,
+  Receive,
+  Verify
+};
 
 struct CommandOptions {
   CommandMode mode = CommandMode::Convert;
   std::string_view modeOption;  // the option that chose the mode, as typed; "" for Convert
   std::vector<std::string_view> files;
-  std::string_view output;        // -o KIT: the KIT file of a single FILE; "-" is standard output
-  bool strict = false;            // --strict: a defect found by the checks fails the file
-  std::string_view port;          // --send PORT
-  LineOptions line;               // as given; the send checks the values
-  bool terminal = false;          // --terminal: a session on the kit's line (after the send, with --send)
-  std::string_view enter = "cr";  // --enter: what Enter sends in the session
-  std::string_view log;           // --log FILE: what the kit sends, appended
-  bool raw = false;               // --raw: the kit's bytes shown as they are
-  KitMemory memory;               // --memory RANGES: the kit's memory, for the checks and the send
-  std::string problem;            // a usage error; empty when the command line is sound
+  std::string_view output;         // -o KIT: the KIT file of a single FILE; "-" is standard output
+  bool strict = false;             // --strict: a defect found by the checks fails the file
+  std::string_view port;           // --send PORT
+  LineOptions line;                // as given; the send checks the values
+  bool terminal = false;           // --terminal: a session on the kit's line (after the send, with --send)
+  std::string_view enter = "cr";   // --enter: what Enter sends in the session
+  std::string_view log;            // --log FILE: what the kit sends, appended
+  bool raw = false;                // --raw: the kit's bytes shown as they are
+  bool verify = false;             // --verify: the kit's memory against FILE (after --send: the file sent)
+  std::string_view dump;           // --dump TEXT: what makes the kit dump {start}-{end}
+  std::string_view range;          // --range START-END: the addresses to dump
+  std::string_view idle = "2000";  // --idle MS: silence after data that ends a dump
+  KitMemory memory;                // --memory RANGES: the kit's memory, for the checks and the send
+  std::string problem;             // a usage error; empty when the command line is sound
 };
 
 // argv as main gets it. An option given where it does nothing (--baud

@@ -16,6 +16,7 @@
 #include "driver/command_output.h"
 #include "driver/command_ports.h"
 #include "driver/command_talk.h"
+#include "driver/command_verify.h"
 #include "driver/program_driver.h"
 #include "send/kit_sender.h"
 #include "send/progress_line.h"
@@ -28,12 +29,6 @@
 namespace {
 
 LineChoice ChoiceOf(const CommandOptions& options) { return ReadLineChoice(options.line); }
-
-// A FILE whose extension is .KIT, in any case, is sent as it is.
-bool IsKitFile(std::string_view file) {
-  const std::size_t dot = ExtensionDotOf(file);
-  return dot != std::string_view::npos && UpperCased(file.substr(dot)) == ".KIT";
-}
 
 // The HEX file converted as `hex2kit FILE` does; false when it failed,
 // which that conversion has reported already.
@@ -68,7 +63,10 @@ int SendFile(const CommandOptions& options, const LineChoice& choice) {
   // send left it until the session is over.
   const StopMeaningScope stops(StopMeaning::StopPort);
   const int status = ReportSend(request, SendKitFile(request));
-  if (status != 0 || !options.terminal) return status;
+  if (status != 0) return status;
+  // --verify: the kit's memory against the KIT file it was sent.
+  if (options.verify) return VerifyFileOnKit(options, kitFile);
+  if (!options.terminal) return status;
   return TalkAfterSend(options, request.port, request.line);
 }
 
@@ -104,6 +102,9 @@ std::string SendUsageProblem(const CommandOptions& options) {
   if (options.output == "-") return "-o - cannot be used with --send";
   if (options.port.empty()) return "--send needs a PORT";
   if (options.terminal && options.files.empty()) return "--terminal after --send needs a FILE to send";
+  if (options.verify && options.terminal) return "--send takes --verify or --terminal after it, not both";
+  if (options.verify && options.files.empty()) return "--verify after --send needs a FILE";
+  if (options.verify) return VerifyUsageProblem(options);
   return ChoiceOf(options).problem;
 }
 

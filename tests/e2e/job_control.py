@@ -15,13 +15,10 @@ if child == 0:
     os.tcsetpgrp(0, os.getpgrp())
     signal.signal(signal.SIGTTOU, signal.SIG_DFL)
     os.execv(sys.argv[1], sys.argv[1:])
-# Both sides set the group, as a shell does, so that it is set whichever runs
-# first; once the child has set it itself and gone on to exec, the parent's
-# call is refused.
 try:
     os.setpgid(child, child)
 except PermissionError:
-    pass
+    pass  # the child has run its program already, in the group it made itself
 with open(os.path.join(run, "pid"), "w") as pid_file:
     pid_file.write(f"{child}\n")
 while True:

@@ -14,14 +14,10 @@ namespace {
 HostFileStatus StatusFrom(const struct stat& status) {
   constexpr mode_t AnyWrite = S_IWUSR | S_IWGRP | S_IWOTH;
   const mode_t type = status.st_mode;
-  return {S_ISDIR(type),
-          S_ISREG(type),
-          (type & AnyWrite) == 0,
-          static_cast<std::uint64_t>(status.st_size),
-          status.st_mtime,
-          S_ISCHR(type) || S_ISFIFO(type) || S_ISSOCK(type),
-          S_ISSOCK(type),
-          S_ISBLK(type)};
+  return {S_ISDIR(type),          S_ISREG(type),
+          (type & AnyWrite) == 0, static_cast<std::uint64_t>(status.st_size),
+          status.st_mtime,        S_ISCHR(type) || S_ISFIFO(type) || S_ISSOCK(type),
+          S_ISSOCK(type),         S_ISBLK(type)};
 }
 }  // namespace
 

@@ -1,0 +1,80 @@
+#include "receive/dump_text.h"
+
+#include "receive/hex_text.h"
+
+namespace {
+
+bool ReadAddress(std::string_view text, std::uint32_t& address) {
+  if (text.empty() || text.size() > 8) return false;
+  address = 0;
+  for (const char digit : text) {
+    const int value = HexValue(digit);
+    if (value < 0) return false;
+    address = address * 16 + static_cast<std::uint32_t>(value);
+  }
+  return true;
+}
+
+void ReplaceAll(std::string& text, std::string_view name, const std::string& value) {
+  for (std::size_t at = text.find(name); at != std::string::npos; at = text.find(name, at + value.size()))
+    text.replace(at, name.size(), value);
+}
+
+}  // namespace
+
+bool ReadAddressRange(std::string_view text, AddressRange& range) {
+  const std::size_t dash = text.find('-');
+  if (dash == std::string_view::npos) return false;
+  return ReadAddress(text.substr(0, dash), range.first) && ReadAddress(text.substr(dash + 1), range.last) &&
+         range.first <= range.last;
+}
+
+std::string RangeText(const AddressRange& range) {
+  return HexNumberText(range.first, 4) + "-" + HexNumberText(range.last, 4);
+}
+
+bool ReadEscapedText(std::string_view text, std::string& bytes) {
+  bytes.clear();
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    if (text[at] != '\\') {
+      bytes.push_back(text[at]);
+      continue;
+    }
+    if (++at == text.size()) return false;
+    std::uint8_t byte = 0;
+    switch (text[at]) {
+      case 'r':
+        bytes.push_back('\r');
+        break;
+      case 'n':
+        bytes.push_back('\n');
+        break;
+      case 't':
+        bytes.push_back('\t');
+        break;
+      case '\\':
+        bytes.push_back('\\');
+        break;
+      case 'x':
+        if (!ReadHexByte(text, at + 1, byte)) return false;
+        bytes.push_back(static_cast<char>(byte));
+        at += 2;
+        break;
+      default:
+        return false;
+    }
+  }
+  return true;
+}
+
+bool TakesRange(std::string_view dumpText) {
+  return dumpText.find("{start}") != std::string_view::npos ||
+         dumpText.find("{end}") != std::string_view::npos;
+}
+
+std::string DumpTextFor(std::string_view dumpText, const AddressRange& range) {
+  std::string text(dumpText);
+  ReplaceAll(text, "{start}", HexNumberText(range.first, 4));
+  ReplaceAll(text, "{end}", HexNumberText(range.last, 4));
+  return text;
+}

@@ -1,0 +1,73 @@
+"""hex2kit.exe --receive and --verify under wine64: a pseudo-terminal pair
+that wine maps as a COM port (a link in the prefix's dosdevices), with the
+simulated monitor of the receive tests on the far side, and their cases
+(tests/receive/receive_cases.py). Skipped (77) when wine64, the exe or
+srec_cmp is missing.
+Usage: receive_wine_test.py path/to/hex2kit.exe"""
+
+import os
+import shutil
+import subprocess
+import sys
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(os.path.dirname(HERE))
+sys.path.insert(0, os.path.join(ROOT, "tests", "receive"))
+from receive_cases import ReceiveCases  # noqa: E402
+
+WINE = os.environ.get("HEX2KIT_WINE64", "/usr/lib/wine/wine64")
+EXE = None
+PREFIX = None
+PORT = "COM41"  # the name wine is given for the port of these tests
+
+
+def port_link(name):
+    return os.path.join(PREFIX, "dosdevices", name.lower())
+
+
+class WineReceiveTest(ReceiveCases, unittest.TestCase):
+    deadline = 60
+
+    def tearDown(self):
+        if os.path.lexists(port_link(PORT)):
+            os.remove(port_link(PORT))
+        super().tearDown()
+
+    def monitor(self, **settings):
+        monitor = super().monitor(**settings)
+        if os.path.lexists(port_link(PORT)):
+            os.remove(port_link(PORT))
+        os.symlink(monitor.port, port_link(PORT))
+        return monitor
+
+    def program(self):
+        return [os.path.join(ROOT, "tools", "wine_run.sh"), PREFIX, EXE]
+
+    def start(self, *arguments, **options):
+        return super().start(*arguments, stdin=subprocess.DEVNULL, **options)
+
+    def port_name(self, monitor):
+        return PORT
+
+    def file_argument(self, path):
+        return os.path.basename(path)
+
+    def test_no_such_port(self):
+        status, out, err = self.run_program("--receive", "COM42", "O.HEX")
+        self.assertEqual((status, out, err), (1, "", "hex2kit: COM42: no such port\n"))
+        self.assertFalse(os.path.exists(self.path("O.HEX")))
+
+
+if __name__ == "__main__":
+    EXE = os.path.abspath(sys.argv.pop(1))
+    if not os.access(WINE, os.X_OK) or not os.path.isfile(EXE) or shutil.which("srec_cmp") is None:
+        print("SKIP: needs %s, %s (cmake --workflow --preset windows) and srec_cmp" % (WINE, EXE))
+        sys.exit(77)
+    PREFIX = os.path.join(os.path.dirname(EXE), "wine")
+    server_environment = dict(os.environ, WINEPREFIX=PREFIX)
+    subprocess.run([os.path.join(os.path.dirname(WINE), "wineserver"), "-p5"], env=server_environment,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False)
+    subprocess.run([os.path.join(ROOT, "tools", "wine_run.sh"), PREFIX, EXE, "--version"],
+                   check=True, stdout=subprocess.DEVNULL)
+    unittest.main(verbosity=2)
