@@ -392,7 +392,7 @@ const UsageProblem UsageProblems[] = {
     {{"-c", "--send", "P", "A.HEX"}, "--send cannot be combined with -c"},
     {{"--receive", "--to-hex", "K.KIT"}, "--to-hex cannot be combined with --receive"},
     // A terminal session's options.
-    {{"--terminal"}, "--terminal needs a PORT"},
+    {{"--terminal"}, "--terminal needs a PORT (or a kit profile with a port)"},
     {{"--terminal", "P1", "P2"}, "--terminal takes one PORT"},
     {{"--terminal", "--enter", "cr-lf", "P"}, "--enter takes cr, lf or crlf, not cr-lf"},
     {{"--log", "K.LOG", "A.HEX"}, "--log does nothing without --send or --terminal"},

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "profile/text_escapes.h"
+
 namespace {
 
 struct RangeCase {
@@ -40,13 +42,14 @@ TEST(DumpText, ReadsARangeOfHexAddresses) {
   }
 }
 
+// The dump text takes the escapes of every text for the kit.
 TEST(DumpText, ReadsItsEscapes) {
   std::string bytes;
-  ASSERT_TRUE(ReadEscapedText("D {start} {end}\\r", bytes));
+  ASSERT_EQ(DecodeEscapes("D {start} {end}\\r", bytes), "");
   EXPECT_EQ(bytes, "D {start} {end}\r");
-  ASSERT_TRUE(ReadEscapedText("\\x1b\\t\\n\\\\x", bytes));
+  ASSERT_EQ(DecodeEscapes("\\x1b\\t\\n\\\\x", bytes), "");
   EXPECT_EQ(bytes, "\x1b\t\n\\x");
-  for (const char* bad : {"\\", "\\q", "\\x1", "\\xZZ"}) EXPECT_FALSE(ReadEscapedText(bad, bytes)) << bad;
+  for (const char* bad : {"\\", "\\q", "\\x1", "\\xZZ"}) EXPECT_NE(DecodeEscapes(bad, bytes), "") << bad;
 }
 
 TEST(DumpText, FillsInTheRange) {

@@ -6,6 +6,7 @@
 #include "console/console.h"
 #include "console/stop/errors.h"
 #include "file_test_directory.h"
+#include "send/kit_replies.h"
 #include "send/progress_line.h"
 #include "send/screen_progress.h"
 #include "send/screen_send.h"
@@ -86,14 +87,14 @@ TEST(LineChoice, OnlyTheStandardRates) {
 }
 
 TEST(ProgressLine, CountsBarRateAndTimeLeftWithinTheWidth) {
-  SendProgress progress{"/dev/ttyUSB0", 4800, 9600, 50, 100, 5.0};
+  SendProgress progress{"/dev/ttyUSB0", 4800, 9600, 50, 100, 5.0, {}};
   EXPECT_EQ(ProgressLineText(progress, 80),
             "4800/9600 bytes 50/100 lines [###############...............] 960 B/s 0:05 left");
   for (int width : {20, 40, 60, 80, 200})
     EXPECT_LT(ProgressLineText(progress, width).size(), static_cast<std::size_t>(width)) << width;
-  progress = {"/dev/ttyUSB0", 0, 9600, 0, 100, 0.0};
+  progress = {"/dev/ttyUSB0", 0, 9600, 0, 100, 0.0, {}};
   EXPECT_EQ(ProgressLineText(progress, 60), "0/9600 bytes 0/100 lines [..............] -- B/s --:-- left");
-  progress = {"p", 8388608, 8388608, 150000, 150000, 2.0};
+  progress = {"p", 8388608, 8388608, 150000, 150000, 2.0, {}};
   EXPECT_EQ(ProgressLineText(progress, 100),
             "8388608/8388608 bytes 150000/150000 lines [##############################] 4.2 MB/s 0:00 left");
 }
@@ -121,7 +122,7 @@ TEST_F(ScreenSendTest, APortThatIsNotThereIsDeviceUnavailable) {
   Program.KitFileName = "PROG.KIT";
   for (const char* port : {"/dev/hex2kit-no-such-port", "/dev/null"}) {
     try {
-      SendKitFileOnScreen({port, {}, {}}, 13);
+      SendKitFileOnScreen({port, {}, {}, {}}, 13);
       ADD_FAILURE() << port << " did not stop the run";
     } catch (const RunTimeError& error) {
       EXPECT_EQ(error.number, ErrorNumber::DeviceUnavailable) << port;
@@ -141,14 +142,60 @@ TEST(ScreenProgress, RowThirteenHighlightedOverSixtyColumns) {
   ResetTestConsole();
   PlaceCursor(13, 3);
   WriteText(std::string(70, 'x'), NoLineEnd);
-  ShowScreenProgress({"/dev/ttyS0", 120, 500, 2, 9, 1.0});
+  ShowScreenProgress({"/dev/ttyS0", 120, 500, 2, 9, 1.0, {}});
   EXPECT_EQ(ScreenCells(13, 3, 72),
             "SENDING TO /dev/ttyS0  120 OF 500 BYTES" + std::string(21, ' ') + "xxxxxxxxxx");
   EXPECT_EQ(ReadScreenAttribute(13, 3), HighlightAttribute);
   EXPECT_EQ(ReadScreenAttribute(13, 41), HighlightAttribute);
   EXPECT_EQ(ReadScreenAttribute(13, 42), NormalAttribute);
-  ShowScreenSent({"/dev/ttyS0", 500, 500, 9, 9, 2.0});
+  ShowScreenSent({"/dev/ttyS0", 500, 500, 9, 9, 2.0, {}});
   EXPECT_EQ(ScreenCells(13, 3, 62), "SENT 500 BYTES TO /dev/ttyS0" + std::string(32, ' '));
+  ShowScreenSent({"/dev/ttyS0", 500, 500, 9, 9, 2.0, "KIT: OK 181 BYTES"});
+  EXPECT_EQ(ScreenCells(13, 3, 62), "SENT 500 BYTES TO /dev/ttyS0  KIT: OK 181 BYTES" + std::string(13, ' '));
+  ShowScreenRefusal("line 2, column 8: sent '4', the kit echoed '5'");
+  EXPECT_EQ(ScreenCells(13, 3, 62), "line 2, column 8: sent '4', the kit echoed '5'" + std::string(14, ' '));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(KitReplies, SoundTextsAreRead) {
+  std::string problem;
+  const KitReplies replies = ReadKitReplies({"prompt", ">", "L\r", "READY", "OK", "ERR", "350"}, problem);
+  EXPECT_EQ(problem, "");
+  EXPECT_EQ(replies.pace, PaceBy::Prompt);
+  EXPECT_EQ(replies.replyTimeout, 350);
+  EXPECT_TRUE(AwaitsVerdict(replies));
+  EXPECT_FALSE(AwaitsVerdict(ReadKitReplies({}, problem)));
+  EXPECT_EQ(problem, "");
+}
+
+TEST(KitReplies, EveryUnsoundTextIsAUsageProblemOfItsFlag) {
+  const auto texts = [](std::string_view pace, std::string_view timeout = "2000") {
+    return ReplyTexts{pace, "", "", "", "", "", timeout};
+  };
+  const std::vector<std::pair<ReplyTexts, std::string>> cases = {
+      {texts("echoes"), "--pace needs echo, prompt or none, not echoes"},
+      {texts("Echo"), "--pace needs echo, prompt or none, not Echo"},
+      {texts("prompt"), "--pace prompt needs the kit's prompt, --prompt TEXT"},
+      {texts("echo", "0"), "--reply-timeout needs milliseconds from 1 to 600000, not 0"},
+      {texts("echo", "600001"), "--reply-timeout needs milliseconds from 1 to 600000, not 600001"},
+      {texts("none", "2s"), "--reply-timeout needs milliseconds from 1 to 600000, not 2s"},
+  };
+  for (const auto& [given, message] : cases) {
+    std::string problem;
+    ReadKitReplies(given, problem);
+    EXPECT_EQ(problem, message);
+  }
+}
+
+TEST(KitReplies, BytesAreQuotedAsTheyAreWritten) {
+  EXPECT_EQ(QuotedByte('A'), "'A'");
+  EXPECT_EQ(QuotedByte('\r'), "'\\r'");
+  EXPECT_EQ(QuotedByte('\n'), "'\\n'");
+  EXPECT_EQ(QuotedByte('\x13'), "'\\x13'");
+  EXPECT_EQ(QuotedByte('\xB1'), "'\\xB1'");
 }
 
 // With the echo on the view is placed below the echo; row 13 keeps its text.
@@ -157,9 +204,9 @@ TEST(ScreenProgress, OnTheRowItIsPlacedOn) {
   PlaceCursor(13, 3);
   WriteText("2000: 31 00 28", NoLineEnd);
   const SendView view = ScreenProgressView(21);
-  view.show({"/dev/ttyS0", 120, 500, 2, 9, 1.0});
+  view.show({"/dev/ttyS0", 120, 500, 2, 9, 1.0, {}});
   EXPECT_EQ(ScreenCells(21, 3, 41), "SENDING TO /dev/ttyS0  120 OF 500 BYTES");
-  view.end({"/dev/ttyS0", 500, 500, 9, 9, 2.0}, true);
+  view.end({"/dev/ttyS0", 500, 500, 9, 9, 2.0, {}}, true);
   EXPECT_EQ(ScreenCells(21, 3, 30), "SENT 500 BYTES TO /dev/ttyS0");
   EXPECT_EQ(ScreenCells(13, 3, 16), "2000: 31 00 28");
   ScreenProgressView(13);

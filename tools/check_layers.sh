@@ -14,12 +14,13 @@ declare -A allowed=(
   [convert]="convert check console state"
   [select]="select console state"
   [serial]="serial ports console"
-  [send]="send serial console state"
+  [send]="send serial profile console state"
   [talk]="talk serial console"
   [check]="check console state"
+  [profile]="profile check console"
   [ports]="ports console"
   [receive]="receive serial console state"
-  [driver]="driver select convert send serial talk check ports receive console state"
+  [driver]="driver select convert send serial talk check profile ports receive console state"
 )
 
 # Pairs that are being parted in changes of their own; each leaves this

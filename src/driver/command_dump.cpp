@@ -30,8 +30,8 @@ std::string ChoiceProblem(const CommandOptions& options, std::string_view mode, 
   choice.hasRange = !options.range.empty();
   if (!ReadIdle(options.idle, choice.idleMillis))
     return "--idle needs a number of milliseconds, 1 to " + std::to_string(LongestIdle);
-  if (!ReadEscapedText(options.dump, choice.dumpText))
-    return "--dump: a backslash stands only in \\r, \\n, \\t, \\xHH and \\\\";
+  // The dump text's escapes are read with the option (or the kit's profile).
+  choice.dumpText = ValueOf(options.kit, KitKey::Dump);
   return choice.line.problem;
 }
 
@@ -39,8 +39,8 @@ std::string ChoiceProblem(const CommandOptions& options, std::string_view mode, 
 
 DumpChoice ReadDumpChoice(const CommandOptions& options, std::string_view mode) {
   DumpChoice choice;
-  choice.port = options.port;
-  choice.line = ReadLineChoice(options.line);
+  choice.port = PortOf(options);
+  choice.line = ReadLineChoice(LineOptionsOf(options));
   choice.problem = ChoiceProblem(options, mode, choice);
   return choice;
 }

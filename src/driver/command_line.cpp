@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "check/hex_check.h"
 #include "console/device.h"
 #include "console/system.h"
 #include "driver/command_check.h"
@@ -13,6 +14,7 @@
 #include "driver/command_options.h"
 #include "driver/command_output.h"
 #include "driver/command_ports.h"
+#include "driver/command_profile.h"
 #include "driver/command_receive.h"
 #include "driver/command_send.h"
 #include "driver/command_talk.h"
@@ -20,6 +22,7 @@
 #include "driver/command_verify.h"
 #include "driver/manual_text.h"
 #include "driver/mode_start.h"
+#include "driver/program_driver.h"
 
 namespace {
 // Each part of the usage within 79 columns, so that --help reads on the
@@ -87,6 +90,29 @@ constexpr std::string_view TalkUsageText =
     "  --raw                the kit's bytes shown as they are; else control codes\n"
     "                       and escape sequences show as <1B> and the like\n";
 
+constexpr std::string_view KitUsageText =
+    "The kit's replies with --send (each an error without --send):\n"
+    "  --pace none|echo|prompt  send blind (default), or wait for the echo of each\n"
+    "                       byte, or for the prompt after each line\n"
+    "  --prompt TEXT        the kit's prompt after a line, for --pace prompt\n"
+    "  --reply-timeout MS   the longest wait for any reply (default 2000)\n"
+    "  --before TEXT        typed first: the kit's load command, such as 'L\\r'\n"
+    "  --ready TEXT         awaited after --before, before the file\n"
+    "  --success TEXT       the kit's words for a good load: exit 0, its line shown\n"
+    "  --failure TEXT       and for a bad one: exit 1\n"
+    "  --go [ADDR]          after a good load, the kit's go text (go = 'G {addr}\\r'\n"
+    "                       in its profile) with ADDR, else the file's start\n"
+    "Texts take the escapes \\r, \\n, \\t, \\xHH and \\\\.\n"
+    "Kit profiles: hex2kit.toml in ., ~/.config/hex2kit/ or /etc/hex2kit/ (Windows:\n"
+    "., %APPDATA%\\hex2kit\\, beside hex2kit.exe), [kit.NAME] tables of the keys\n"
+    "port, baud, frame, flow, char-delay, line-delay, pace, prompt, before, ready,\n"
+    "success, failure, reply-timeout, memory, dump and go; default = \"NAME\".\n"
+    "Each key is also a flag (--port PORT, --baud N, ...), and a flag beats it.\n"
+    "  hex2kit --kits       list the kits, the file they come from, their settings\n"
+    "  --kit NAME           the kit NAME instead of the default\n"
+    "  --config FILE        FILE instead of the first hex2kit.toml found\n"
+    "  hex2kit --send PROG.HEX  with the port of the default kit\n";
+
 constexpr std::string_view NamesUsageText =
     "The KIT file of FILE is FILE with its extension replaced by \".KIT\" (\".KIT\"\n"
     "added when it has none), in FILE's own directory: prog.hex gives prog.KIT.\n";
@@ -108,8 +134,8 @@ void PrintUsage() {
   PrintOut(SendUsageText);
   PrintOut(PortsUsageText);
   PrintOut(ReceiveUsageText);
-
   PrintOut(TalkUsageText);
+  PrintOut(KitUsageText);
   PrintOut(NamesUsageText);
   PrintOut(CheckUsageText);
 }
@@ -142,41 +168,56 @@ int Convert(const CommandOptions& options) {
   return ConvertFiles(options);
 }
 
+// A value from a kit's profile is the file's problem, FILE:LINE: message.
+int SettingError(const CommandOptions& options, std::string_view problem) {
+  const std::string inProfile = ProfileProblemOf(options, problem);
+  if (inProfile.empty()) return UsageError(problem);
+  PrintError(inProfile + "\n");
+  return 2;
+}
+
 int Ports(const CommandOptions& options) {
   const std::string problem = PortsUsageProblem(options);
-  if (!problem.empty()) return UsageError(problem);
+  if (!problem.empty()) return SettingError(options, problem);
   return RunPorts();
 }
 
 int ToHex(const CommandOptions& options) {
   const std::string problem = ToHexUsageProblem(options);
-  if (!problem.empty()) return UsageError(problem);
+  if (!problem.empty()) return SettingError(options, problem);
   return ConvertKitToHex(options);
 }
 
 int Receive(const CommandOptions& options) {
   const std::string problem = ReceiveUsageProblem(options);
-  if (!problem.empty()) return UsageError(problem);
+  if (!problem.empty()) return SettingError(options, problem);
   return RunReceive(options);
 }
 
 int Verify(const CommandOptions& options) {
   const std::string problem = VerifyUsageProblem(options);
-  if (!problem.empty()) return UsageError(problem);
+  if (!problem.empty()) return SettingError(options, problem);
   return RunVerify(options);
 }
 
 int Talk(const CommandOptions& options) {
   const std::string problem = TalkUsageProblem(options);
-  if (!problem.empty()) return UsageError(problem);
+  if (!problem.empty()) return SettingError(options, problem);
   return RunTalk(options);
 }
 
-int Send(const CommandOptions& options) {
+int Send(CommandOptions& options) {
+  TakeSendArgument(options);
   std::string problem = SendUsageProblem(options);
   if (problem.empty()) problem = TalkUsageProblem(options);
-  if (!problem.empty()) return UsageError(problem);
+  if (!problem.empty()) return SettingError(options, problem);
   return RunSend(options);
+}
+
+// The modes that use a kit's settings read its profile first.
+bool UsesKitProfile(CommandMode mode) {
+  return mode == CommandMode::Convert || mode == CommandMode::Send || mode == CommandMode::Check ||
+         mode == CommandMode::Terminal || mode == CommandMode::Receive || mode == CommandMode::Verify;
 }
 
 }  // namespace
@@ -196,8 +237,9 @@ int RunCommandLine(int argc, char** argv) {
     PrintError(std::string("hex2kit: ").append(ScreenUnavailableReason()).append("\n"));
     return 2;
   }
-  const CommandOptions options = ParseCommandLine(argc, argv);
+  CommandOptions options = ParseCommandLine(argc, argv);
   if (!options.problem.empty()) return UsageError(options.problem);
+  if (UsesKitProfile(options.mode) && !ApplyKitProfile(options)) return 2;
   const ModeStart commandLine(FileNaming::Host);
   switch (options.mode) {
     case CommandMode::Help:
@@ -223,6 +265,19 @@ int RunCommandLine(int argc, char** argv) {
       return Verify(options);
     case CommandMode::Terminal:
       return Talk(options);
+    case CommandMode::Kits:
+      return ListKits(options);
   }
   return UsageError("that mode is not available");
+}
+
+int RunScreenWithProfile() {
+  CommandOptions options;
+  if (!ApplyKitProfile(options)) return 2;
+  SetKitMemory(options.memory);  // the checks of the screen run look at it
+  if (PortOf(options).empty()) return RunInteractive();
+  options.mode = CommandMode::Send;
+  const std::string problem = SendUsageProblem(options);
+  if (!problem.empty()) return SettingError(options, problem);
+  return RunSend(options);
 }

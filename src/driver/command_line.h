@@ -16,3 +16,6 @@ std::string_view ScreenUnavailableReason();
 // argv as main gets it. Returns the exit status; with no arguments, says
 // why the screen cannot run and returns 2.
 int RunCommandLine(int argc, char** argv);
+// The screen run of `hex2kit` alone: when the default kit's profile names a
+// port, its KIT file is sent to that kit at the end. Returns the exit status.
+int RunScreenWithProfile();

@@ -1,9 +1,12 @@
 // Reading the command line: one table of the options, each with the modes
-// it belongs to, and the FILEs.
+// it belongs to, and the FILEs. Each key of a kit is an option of its name
+// (--baud N, --pace echo, ...), read as its profile would give it.
 #include "driver/command_options.h"
 
 #include <array>
 #include <utility>
+
+#include "profile/text_escapes.h"
 
 namespace {
 
@@ -18,6 +21,9 @@ constexpr ModeSet Talking =
 constexpr ModeSet OnTheLine = In(CommandMode::Send) | In(CommandMode::Terminal);
 constexpr ModeSet Dumping =
     In(CommandMode::Receive) | In(CommandMode::Verify) | Sending;  // --send: with --verify
+constexpr ModeSet Profiled = In(CommandMode::Convert) | In(CommandMode::Send) | In(CommandMode::Check) |
+                             In(CommandMode::Terminal) | In(CommandMode::Receive) | In(CommandMode::Verify) |
+                             In(CommandMode::Kits);
 
 // The option that chooses each mode but the conversion, for the messages.
 struct ModeName {
@@ -28,14 +34,18 @@ constexpr std::array ModeNames{
     ModeName{CommandMode::Check, "--check"},       ModeName{CommandMode::Send, "--send"},
     ModeName{CommandMode::Terminal, "--terminal"}, ModeName{CommandMode::Ports, "--ports"},
     ModeName{CommandMode::ToHex, "--to-hex"},      ModeName{CommandMode::Receive, "--receive"},
-    ModeName{CommandMode::Verify, "--verify"}};
+    ModeName{CommandMode::Verify, "--verify"},     ModeName{CommandMode::Kits, "--kits"}};
 
 using TakeOption = void (*)(CommandOptions& options, std::string_view name, std::string_view value);
+
+// What follows an option: nothing, its value, or a value it may go without
+// (the next argument when it is no option; for an address, when it is one).
+enum class Takes : std::uint8_t { Nothing, Value, MaybeValue, MaybeAddress };
 
 struct OptionRule {
   std::string_view shortName;  // "" when it has none
   std::string_view longName;
-  bool takesValue;
+  Takes takes;
   ModeSet modes;  // where it does something; given in any other mode, it is a usage error
   TakeOption take;
 };
@@ -71,9 +81,25 @@ void TakeValue(CommandOptions& options, std::string_view /*name*/, std::string_v
   options.*Field = value;
 }
 
-template <std::string_view LineOptions::*Field>
-void TakeLine(CommandOptions& options, std::string_view /*name*/, std::string_view value) {
-  options.line.*Field = value;
+// A key's value as a profile would hold it: a text decoded, ranges checked.
+template <KitKey Key>
+void TakeKit(CommandOptions& options, std::string_view name, std::string_view value) {
+  const KitKeyInfo& info = InfoOf(Key);
+  KitSetting& setting = SettingOf(options.kit, Key);
+  setting = {true, std::string(value), {}};
+  std::string problem;
+  if (info.kind == ValueKind::Text) {
+    problem = DecodeEscapes(value, setting.text);
+  } else if (info.kind == ValueKind::Ranges) {
+    Complain(options, ReadKitMemory(value, options.memory));  // its problem names the option
+    setting.text = options.memory.text;
+  }
+  if (!problem.empty()) Complain(options, std::string(name) + ": " + problem);
+}
+
+void TakeGo(CommandOptions& options, std::string_view /*name*/, std::string_view value) {
+  options.go = true;
+  options.goAddress = value;
 }
 
 template <bool CommandOptions::*Field>
@@ -81,17 +107,15 @@ void TakeFlag(CommandOptions& options, std::string_view /*name*/, std::string_vi
   options.*Field = true;
 }
 
-void TakePort(CommandOptions& options, std::string_view name, std::string_view value) {
-  options.port = value;
+// --send [PORT]: what follows is its PORT, or its FILE when a port is
+// known otherwise (TakeSendArgument, once the profile is read).
+void TakeSend(CommandOptions& options, std::string_view name, std::string_view value) {
+  options.sendArgument = value;
   ChooseMode(options, CommandMode::Send, name);
 }
 
-void TakeMemory(CommandOptions& options, std::string_view /*name*/, std::string_view value) {
-  Complain(options, ReadKitMemory(value, options.memory));
-}
-
-constexpr bool Value = true;
-constexpr bool Flag = false;
+constexpr Takes Value = Takes::Value;
+constexpr Takes Flag = Takes::Nothing;
 
 constexpr std::array OptionRules{
     OptionRule{"-h", "--help", Flag, Anywhere, TakeMode<CommandMode::Help>},
@@ -100,14 +124,29 @@ constexpr std::array OptionRules{
     OptionRule{"", "--strict", Flag, Converting, TakeFlag<&CommandOptions::strict>},
     OptionRule{"-o", "--output", Value, Converting | In(CommandMode::ToHex),
                TakeValue<&CommandOptions::output>},
-    OptionRule{"", "--send", Value, Sending, TakePort},
-    OptionRule{"", "--memory", Value, In(CommandMode::Check) | Converting, TakeMemory},
+    OptionRule{"", "--send", Takes::MaybeValue, Sending, TakeSend},
     OptionRule{"", "--ports", Flag, In(CommandMode::Ports), TakeMode<CommandMode::Ports>},
-    OptionRule{"", "--baud", Value, OnTheLine | Dumping, TakeLine<&LineOptions::baud>},
-    OptionRule{"", "--frame", Value, OnTheLine | Dumping, TakeLine<&LineOptions::frame>},
-    OptionRule{"", "--flow", Value, OnTheLine | Dumping, TakeLine<&LineOptions::flow>},
-    OptionRule{"", "--char-delay", Value, OnTheLine | Dumping, TakeLine<&LineOptions::charDelay>},
-    OptionRule{"", "--line-delay", Value, OnTheLine, TakeLine<&LineOptions::lineDelay>},
+    OptionRule{"", "--kits", Flag, In(CommandMode::Kits), TakeMode<CommandMode::Kits>},
+    OptionRule{"", "--kit", Value, Profiled, TakeValue<&CommandOptions::kitName>},
+    OptionRule{"", "--config", Value, Profiled, TakeValue<&CommandOptions::config>},
+    OptionRule{"", "--go", Takes::MaybeAddress, Sending, TakeGo},
+    // The keys of a kit's profile, each under its own name. The key `go` is
+    // the go text, which --go asks for.
+    OptionRule{"", "--port", Value, OnTheLine | Dumping, TakeKit<KitKey::Port>},
+    OptionRule{"", "--baud", Value, OnTheLine | Dumping, TakeKit<KitKey::Baud>},
+    OptionRule{"", "--frame", Value, OnTheLine | Dumping, TakeKit<KitKey::Frame>},
+    OptionRule{"", "--flow", Value, OnTheLine | Dumping, TakeKit<KitKey::Flow>},
+    OptionRule{"", "--char-delay", Value, OnTheLine | Dumping, TakeKit<KitKey::CharDelay>},
+    OptionRule{"", "--line-delay", Value, OnTheLine, TakeKit<KitKey::LineDelay>},
+    OptionRule{"", "--pace", Value, Sending, TakeKit<KitKey::Pace>},
+    OptionRule{"", "--prompt", Value, Sending, TakeKit<KitKey::Prompt>},
+    OptionRule{"", "--before", Value, Sending, TakeKit<KitKey::Before>},
+    OptionRule{"", "--ready", Value, Sending, TakeKit<KitKey::Ready>},
+    OptionRule{"", "--success", Value, Sending, TakeKit<KitKey::Success>},
+    OptionRule{"", "--failure", Value, Sending, TakeKit<KitKey::Failure>},
+    OptionRule{"", "--reply-timeout", Value, Sending, TakeKit<KitKey::ReplyTimeout>},
+    OptionRule{"", "--memory", Value, In(CommandMode::Check) | Converting, TakeKit<KitKey::Memory>},
+    OptionRule{"", "--dump", Value, Dumping, TakeKit<KitKey::Dump>},
     OptionRule{"", "--terminal", Flag, Talking, TakeFlag<&CommandOptions::terminal>},
     OptionRule{"", "--enter", Value, Talking, TakeValue<&CommandOptions::enter>},
     OptionRule{"", "--log", Value, Talking, TakeValue<&CommandOptions::log>},
@@ -115,7 +154,6 @@ constexpr std::array OptionRules{
     OptionRule{"", "--to-hex", Flag, In(CommandMode::ToHex), TakeMode<CommandMode::ToHex>},
     OptionRule{"", "--receive", Flag, In(CommandMode::Receive), TakeMode<CommandMode::Receive>},
     OptionRule{"", "--verify", Flag, In(CommandMode::Verify) | Sending, TakeFlag<&CommandOptions::verify>},
-    OptionRule{"", "--dump", Value, Dumping, TakeValue<&CommandOptions::dump>},
     OptionRule{"", "--range", Value, In(CommandMode::Receive), TakeValue<&CommandOptions::range>},
     OptionRule{"", "--idle", Value, Dumping, TakeValue<&CommandOptions::idle>},
 };
@@ -135,6 +173,16 @@ std::string ModeOptionsIn(ModeSet modes) {
     names += mode.option;
   }
   return names;
+}
+
+bool IsHexAddress(std::string_view text) {
+  return !text.empty() && text.size() <= 8 &&
+         text.find_first_not_of("0123456789ABCDEFabcdef") == std::string_view::npos;
+}
+
+bool MayBeValueOf(const OptionRule& rule, std::string_view next) {
+  if (rule.takes == Takes::MaybeAddress) return IsHexAddress(next);
+  return !next.empty() && !next.starts_with('-');
 }
 
 struct GivenOption {
@@ -178,12 +226,14 @@ CommandOptions ParseCommandLine(int argc, char** argv) {
       continue;
     }
     std::string_view value;
-    if (rule->takesValue) {
+    if (rule->takes == Takes::Value) {
       if (index + 1 >= argc || *argv[index + 1] == '\0') {
         Complain(options, std::string(argument) + " needs a value");
         ++index;
         continue;
       }
+      value = argv[++index];
+    } else if (rule->takes != Takes::Nothing && index + 1 < argc && MayBeValueOf(*rule, argv[index + 1])) {
       value = argv[++index];
     }
     rule->take(options, argument, value);
@@ -197,4 +247,12 @@ CommandOptions ParseCommandLine(int argc, char** argv) {
     ChooseMode(options, CommandMode::Verify, "--verify");
   RefuseOptionsOutOfPlace(options, given);
   return options;
+}
+
+std::string_view PortOf(const CommandOptions& options) { return ValueOf(options.kit, KitKey::Port); }
+
+LineOptions LineOptionsOf(const CommandOptions& options) {
+  const KitSettings& kit = options.kit;
+  return {ValueOf(kit, KitKey::Baud), ValueOf(kit, KitKey::Frame), ValueOf(kit, KitKey::Flow),
+          ValueOf(kit, KitKey::CharDelay), ValueOf(kit, KitKey::LineDelay)};
 }

@@ -12,6 +12,7 @@
 #include "console/stop/signal_owner.h"
 #include "driver/command_convert.h"
 #include "driver/command_findings.h"
+#include "driver/command_go.h"
 #include "driver/command_kit_name.h"
 #include "driver/command_output.h"
 #include "driver/command_ports.h"
@@ -28,7 +29,24 @@
 
 namespace {
 
-LineChoice ChoiceOf(const CommandOptions& options) { return ReadLineChoice(options.line); }
+LineChoice ChoiceOf(const CommandOptions& options) { return ReadLineChoice(LineOptionsOf(options)); }
+
+KitReplies RepliesOf(const CommandOptions& options, std::string& problem) {
+  const KitSettings& kit = options.kit;
+  return ReadKitReplies(
+      {ValueOf(kit, KitKey::Pace), ValueOf(kit, KitKey::Prompt), ValueOf(kit, KitKey::Before),
+       ValueOf(kit, KitKey::Ready), ValueOf(kit, KitKey::Success), ValueOf(kit, KitKey::Failure),
+       ValueOf(kit, KitKey::ReplyTimeout)},
+      problem);
+}
+
+// A port by its form: a device path, a COM port, the choice of the only one.
+bool LooksLikePort(std::string_view name) {
+  const std::string upper = UpperCased(name);
+  const bool comPort = upper.starts_with("COM") && upper.size() > 3 &&
+                       upper.find_first_not_of("0123456789", 3) == std::string::npos;
+  return name.starts_with("/dev/") || name.starts_with("\\\\.\\") || comPort || name == "auto";
+}
 
 // The HEX file converted as `hex2kit FILE` does; false when it failed,
 // which that conversion has reported already.
@@ -42,23 +60,40 @@ bool ConvertForSending(const CommandOptions& options, std::string& kitFile) {
 
 int ReportSend(const SendRequest& request, const SendResult& result) {
   if (result.end == SendEnd::Sent) {
-    PrintOut(SentText(result.sentBytes, request.port) + "\n");
+    PrintOut(SentText(result.sentBytes, request.port) + "\n" +
+             (result.kitLine.empty() ? "" : result.kitLine + "\n"));
     return 0;
   }
   ReportFailure(request.port, SendFailureText(result, request.line));
   return 1;
 }
 
-int SendFile(const CommandOptions& options, const LineChoice& choice) {
+// The go text for --go, its address from the command line or the file.
+bool TakeGoText(const CommandOptions& options, bool converted, SendRequest& request) {
+  if (!options.go) return true;
+  std::string address(options.goAddress);
+  if (address.empty()) address = converted ? StartOfConvertedFile() : StartOfKitFile(request.kitFile);
+  if (address.empty()) {
+    ReportFailure(request.kitFile, "--go has no address: the file holds no data; give one, --go ADDR");
+    return false;
+  }
+  request.replies.go = GoTextAt(options, address);
+  return true;
+}
+
+int SendFile(const CommandOptions& options, const LineChoice& choice, const KitReplies& replies) {
   std::string kitFile(options.files[0]);
-  if (!IsKitFile(kitFile) && !ConvertForSending(options, kitFile)) return 1;
-  if (!IsKitFile(options.files[0]) && KitMemoryRefuses(options.files[0])) return 1;
-  const SendRequest request{std::string(options.port),
-                            kitFile,
-                            choice.line,
-                            choice.pacing,
-                            StandardErrorIsTerminal() ? ProgressLineView() : SendView{},
-                            options.terminal};
+  const bool converted = !IsKitFile(kitFile);
+  if (converted && !ConvertForSending(options, kitFile)) return 1;
+  SendRequest request{std::string(PortOf(options)),
+                      kitFile,
+                      choice.line,
+                      choice.pacing,
+                      StandardErrorIsTerminal() ? ProgressLineView() : SendView{},
+                      options.terminal,
+                      replies};
+  if (!TakeGoText(options, converted, request)) return 1;
+  if (converted && KitMemoryRefuses(options.files[0])) return 1;
   // One scope over the send and the session after it: the port stays as the
   // send left it until the session is over.
   const StopMeaningScope stops(StopMeaning::StopPort);
@@ -80,28 +115,45 @@ PortOutcome TryPort(const std::string& port, const LineSettings& line) {
   return outcome;
 }
 
-int SendAfterScreenRun(const CommandOptions& options, const LineChoice& choice) {
+int SendAfterScreenRun(const CommandOptions& options, const LineChoice& choice, const KitReplies& replies) {
   if (ConsoleIsRedirected()) {
     PrintError(
         "hex2kit: --send without a FILE runs the screen, which needs a terminal; give a FILE to send\n");
     return 2;
   }
-  const std::string port(options.port);
+  const std::string port(PortOf(options));
   if (const PortOutcome tried = TryPort(port, choice.line); tried.problem != PortProblem::None) {
     ReportFailure(port, PortProblemText(tried, choice.line));
     return 1;
   }
-  return RunInteractive(ScreenSend{port, choice.line, choice.pacing});
+  return RunInteractive(ScreenSend{port, choice.line, choice.pacing, replies});
 }
 
 }  // namespace
+
+void TakeSendArgument(CommandOptions& options) {
+  const std::string_view argument = options.sendArgument;
+  if (argument.empty()) return;
+  const bool portKnown = !PortOf(options).empty();
+  if (options.files.empty() && portKnown && !LooksLikePort(argument)) {
+    options.files.push_back(argument);
+    return;
+  }
+  SettingOf(options.kit, KitKey::Port) = {true, std::string(argument), {}};
+}
 
 std::string SendUsageProblem(const CommandOptions& options) {
   if (options.files.size() > 1) return "--send takes one FILE";
   if (!options.files.empty() && options.files[0] == "-") return "--send needs a FILE, not standard input";
   if (options.output == "-") return "-o - cannot be used with --send";
-  if (options.port.empty()) return "--send needs a PORT";
+  if (PortOf(options).empty()) return "--send needs a PORT (or a kit profile with a port)";
   if (options.terminal && options.files.empty()) return "--terminal after --send needs a FILE to send";
+  if (options.go && ValueOf(options.kit, KitKey::Go).empty())
+    return "--go needs the kit's go text, such as go = 'G {addr}\\r' in its profile";
+  if (options.go && options.files.empty()) return "--go needs a FILE: the screen run does not go";
+  std::string problem;
+  RepliesOf(options, problem);
+  if (!problem.empty()) return problem;
   if (options.verify && options.terminal) return "--send takes --verify or --terminal after it, not both";
   if (options.verify && options.files.empty()) return "--verify after --send needs a FILE";
   if (options.verify) return VerifyUsageProblem(options);
@@ -112,13 +164,15 @@ int RunSend(const CommandOptions& given) {
   SetKitMemory(given.memory);  // the screen run's checks look at it too
   const LineChoice choice = ChoiceOf(given);
   if (!choice.rateProblem.empty()) {
-    ReportFailure(given.port, choice.rateProblem);
+    ReportFailure(PortOf(given), choice.rateProblem);
     return 1;
   }
-  const std::optional<std::string> port = PortToOpen(given.port);
+  const std::optional<std::string> port = PortToOpen(std::string(PortOf(given)));
   if (!port) return 1;
   CommandOptions options = given;
-  options.port = *port;
-  if (options.files.empty()) return SendAfterScreenRun(options, choice);
-  return SendFile(options, choice);
+  SettingOf(options.kit, KitKey::Port).text = *port;
+  std::string problem;
+  const KitReplies replies = RepliesOf(options, problem);
+  if (options.files.empty()) return SendAfterScreenRun(options, choice, replies);
+  return SendFile(options, choice, replies);
 }

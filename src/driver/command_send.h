@@ -5,6 +5,9 @@
 
 #include "driver/command_options.h"
 
+// What followed --send: its PORT, or its FILE when the port is known
+// already (--port, the kit's profile) and it has not the form of a port.
+void TakeSendArgument(CommandOptions& options);
 // What makes a --send command line unusable; empty when it is sound.
 std::string SendUsageProblem(const CommandOptions& options);
 // Converts FILE when it is a HEX file, sends its KIT file; without FILE,

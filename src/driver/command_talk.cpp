@@ -49,17 +49,20 @@ std::string TalkUsageProblem(const CommandOptions& options) {
     return "--enter, --log and --raw do nothing without --terminal";
   if (!alone) return {};
   if (options.files.size() > 1) return "--terminal takes one PORT";
-  if (options.files.empty()) return "--terminal needs a PORT";
-  return ReadLineChoice(options.line).problem;
+  if (options.files.empty() && PortOf(options).empty())
+    return "--terminal needs a PORT (or a kit profile with a port)";
+  return ReadLineChoice(LineOptionsOf(options)).problem;
 }
 
 int RunTalk(const CommandOptions& options) {
-  const LineChoice choice = ReadLineChoice(options.line);
+  const LineChoice choice = ReadLineChoice(LineOptionsOf(options));
+  // A PORT given beats the kit profile's.
+  const std::string given(options.files.empty() ? PortOf(options) : options.files[0]);
   if (!choice.rateProblem.empty()) {
-    ReportFailure(options.files[0], choice.rateProblem);
+    ReportFailure(given, choice.rateProblem);
     return 1;
   }
-  const std::optional<std::string> port = PortToOpen(options.files[0]);
+  const std::optional<std::string> port = PortToOpen(given);
   if (!port) return 1;
   return Talk(RequestOf(options, *port, choice.line));
 }

@@ -33,40 +33,6 @@ std::string RangeText(const AddressRange& range) {
   return HexNumberText(range.first, 4) + "-" + HexNumberText(range.last, 4);
 }
 
-bool ReadEscapedText(std::string_view text, std::string& bytes) {
-  bytes.clear();
-  for (std::size_t at = 0; at < text.size(); ++at) {
-    if (text[at] != '\\') {
-      bytes.push_back(text[at]);
-      continue;
-    }
-    if (++at == text.size()) return false;
-    std::uint8_t byte = 0;
-    switch (text[at]) {
-      case 'r':
-        bytes.push_back('\r');
-        break;
-      case 'n':
-        bytes.push_back('\n');
-        break;
-      case 't':
-        bytes.push_back('\t');
-        break;
-      case '\\':
-        bytes.push_back('\\');
-        break;
-      case 'x':
-        if (!ReadHexByte(text, at + 1, byte)) return false;
-        bytes.push_back(static_cast<char>(byte));
-        at += 2;
-        break;
-      default:
-        return false;
-    }
-  }
-  return true;
-}
-
 bool TakesRange(std::string_view dumpText) {
   return dumpText.find("{start}") != std::string_view::npos ||
          dumpText.find("{end}") != std::string_view::npos;

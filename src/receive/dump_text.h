@@ -11,10 +11,6 @@ bool ReadAddressRange(std::string_view text, AddressRange& range);
 // "8000-80FF", four digits at least.
 std::string RangeText(const AddressRange& range);
 
-// A text as a profile or the command line writes it: \r, \n, \t, \xHH and
-// \\ stand for their bytes. False for any other backslash.
-bool ReadEscapedText(std::string_view text, std::string& bytes);
-
 // Whether the dump text asks for a range: {start} or {end} in it.
 bool TakesRange(std::string_view dumpText);
 // The dump text with {start} and {end} filled in, four digits at least.

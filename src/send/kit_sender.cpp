@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "console/stop/signal_owner.h"
+#include "send/reply_waits.h"
 
 namespace {
 
@@ -23,10 +24,18 @@ constexpr std::size_t WholePiece = 64 * 1024;
 constexpr int RoomWaitMillis = 50;
 constexpr int DrainStepMillis = 2;
 
-enum class Step : std::uint8_t { Going, Stopped, Lost, Unreadable };
+enum class Step : std::uint8_t { Going, Stopped, Lost, Unreadable, Refused };
+
+bool StopAsked(const struct Sending& sending);
 
 struct Sending {
-  Sending(const SendRequest& asked, std::FILE* kitFile) : request(asked), file(kitFile) {}
+  Sending(const SendRequest& asked, std::FILE* kitFile)
+      : request(asked),
+        file(kitFile),
+        talk(
+            asked.replies, [this] { return StopAsked(*this); }, outcome) {}
+  Sending(const Sending&) = delete;
+  Sending& operator=(const Sending&) = delete;
   const SendRequest& request;
   std::FILE* file;
   std::uint64_t totalBytes = 0;
@@ -35,6 +44,9 @@ struct Sending {
   std::uint64_t sent = 0;
   Clock::time_point start = Clock::now();
   PortOutcome outcome;
+  KitTalk talk;
+  std::uint64_t line = 1;  // where the next byte of the file is
+  std::uint64_t column = 1;
 };
 
 struct KitFile {
@@ -80,6 +92,7 @@ SendProgress ProgressOf(const Sending& sending) {
   progress.sentLines = sending.sentLines;
   progress.totalLines = sending.totalLines;
   progress.seconds = std::chrono::duration<double>(Clock::now() - sending.start).count();
+  progress.verdict = sending.talk.kitLine;
   return progress;
 }
 
@@ -146,9 +159,45 @@ Step Pause(Sending& sending, int millis) {
   return StepOf(AwaitPort(PortEvent::Time, millis, sending.outcome));
 }
 
-std::string_view NextPiece(std::string_view rest, const Pacing& pacing) {
-  if (pacing.charDelay > 0) return rest.substr(0, 1);
-  if (pacing.lineDelay > 0) {
+Step StepOf(ReplyStep step) {
+  switch (step) {
+    case ReplyStep::Going:
+      return Step::Going;
+    case ReplyStep::Stopped:
+      return Step::Stopped;
+    case ReplyStep::Lost:
+      return Step::Lost;
+    case ReplyStep::Refused:
+      break;
+  }
+  return Step::Refused;
+}
+
+// The kit's reply to `piece`, just handed to the port: the echo of its
+// byte, or the prompt after its line.
+Step AwaitReply(Sending& sending, std::string_view piece) {
+  const PaceBy pace = sending.request.replies.pace;
+  ReplyStep step = ReplyStep::Going;
+  if (pace == PaceBy::Echo) {
+    const std::string place =
+        "line " + std::to_string(sending.line) + ", column " + std::to_string(sending.column);
+    step = AwaitEcho(sending.talk, piece.front(), place);
+  } else if (pace == PaceBy::Prompt && piece.back() == '\n') {
+    step = AwaitPrompt(sending.talk, sending.line);
+  }
+  return StepOf(step);
+}
+
+void MovePlace(Sending& sending, std::string_view piece) {
+  for (const char byte : piece) {
+    ++sending.column;
+    if (byte == '\n') sending.line += 1, sending.column = 1;
+  }
+}
+
+std::string_view NextPiece(std::string_view rest, const Pacing& pacing, PaceBy pace) {
+  if (pacing.charDelay > 0 || pace == PaceBy::Echo) return rest.substr(0, 1);
+  if (pacing.lineDelay > 0 || pace == PaceBy::Prompt) {
     const std::size_t lineEnd = rest.find('\n');
     return rest.substr(0, lineEnd == std::string_view::npos ? lineEnd : lineEnd + 1);
   }
@@ -158,8 +207,10 @@ std::string_view NextPiece(std::string_view rest, const Pacing& pacing) {
 Step SendChunk(Sending& sending, std::string_view chunk) {
   const Pacing& pacing = sending.request.pacing;
   for (std::string_view rest = chunk; !rest.empty();) {
-    const std::string_view piece = NextPiece(rest, pacing);
+    const std::string_view piece = NextPiece(rest, pacing, sending.request.replies.pace);
     Step step = WritePiece(sending, piece);
+    if (step == Step::Going) step = AwaitReply(sending, piece);
+    MovePlace(sending, piece);
     if (step == Step::Going) step = Pause(sending, pacing.charDelay);
     if (step == Step::Going && piece.back() == '\n') step = Pause(sending, pacing.lineDelay);
     if (step != Step::Going) return step;
@@ -177,6 +228,21 @@ Step SendAll(Sending& sending) {
   if (std::ferror(sending.file) != 0) return Step::Unreadable;
   const Step step = DrainPort(sending);
   if (step == Step::Going && StopAsked(sending)) return Step::Stopped;
+  return step;
+}
+
+// The load command and the kit's ready text, the file, the kit's verdict
+// and the go command, each step when it is asked for.
+Step Converse(Sending& sending) {
+  const KitReplies& replies = sending.request.replies;
+  KitTalk& talk = sending.talk;
+  Step step =
+      replies.before.empty() ? Step::Going : StepOf(TypeText(talk, replies.before, "the load command"));
+  if (step == Step::Going) step = StepOf(AwaitReady(talk));
+  if (step == Step::Going) step = SendAll(sending);
+  if (step == Step::Going && AwaitsVerdict(replies)) step = StepOf(AwaitVerdict(talk));
+  if (step == Step::Going && !replies.go.empty()) step = StepOf(WriteText(talk, replies.go));
+  if (step == Step::Going && !replies.go.empty()) step = DrainPort(sending);
   return step;
 }
 
@@ -207,7 +273,7 @@ SendResult Send(Sending& sending) {
   }
   sending.start = Clock::now();
   ShowProgress(sending);
-  const Step step = SendAll(sending);
+  const Step step = Converse(sending);
   if (step == Step::Going) sending.sentLines = sending.totalLines;
   result.sentBytes = sending.sent;
   if (step == Step::Stopped) {
@@ -222,7 +288,11 @@ SendResult Send(Sending& sending) {
   } else if (step == Step::Unreadable) {
     result.end = SendEnd::KitUnreadable;
     result.kitProblem = std::strerror(errno);
+  } else if (step == Step::Refused) {
+    result.end = SendEnd::Refused;
+    result.refusal = sending.talk.refusal;
   }
+  result.kitLine = sending.talk.kitLine;
   EndProgress(sending, step);
   return result;
 }

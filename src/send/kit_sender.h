@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "send/kit_replies.h"
 #include "send/send_view.h"
 #include "serial/line_settings.h"
 #include "serial/serial_port.h"
@@ -17,14 +18,19 @@ struct SendRequest {
   Pacing pacing;
   SendView view;              // none: nothing shown
   bool keepPortOpen = false;  // a terminal session goes on on the port after a good send
+  KitReplies replies;         // pacing by the kit's replies, its load command and its verdict
 };
 
-enum class SendEnd : std::uint8_t { Sent, Interrupted, PortFailed, KitUnreadable };
+// Refused: the kit's replies stopped the send (a wrong echo, none in time,
+// its failure text, no answer).
+enum class SendEnd : std::uint8_t { Sent, Interrupted, PortFailed, KitUnreadable, Refused };
 
 struct SendResult {
   SendEnd end = SendEnd::Sent;
   PortOutcome port;        // why the port failed
   std::string kitProblem;  // why the KIT file could not be read
+  std::string refusal;     // what the kit's replies were, for Refused
+  std::string kitLine;     // the kit's verdict, "KIT: OK 181 BYTES", when it gave one
   std::uint64_t sentBytes = 0;
   std::uint64_t totalBytes = 0;
   int signal = 0;  // the stop signal of an interrupted send; 0 for a stop asked by the view

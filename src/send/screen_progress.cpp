@@ -51,7 +51,14 @@ void ShowScreenProgress(const SendProgress& progress) {
 }
 
 void ShowScreenSent(const SendProgress& progress) {
-  ShowOnProgressRow(SentText(progress.sentBytes, progress.port));
+  std::string text = SentText(progress.sentBytes, progress.port);
+  if (!progress.verdict.empty()) text.append("  ").append(progress.verdict);
+  ShowOnProgressRow(text);
+  ShowScreen(ShowWhen::Now);
+}
+
+void ShowScreenRefusal(std::string_view refusal) {
+  ShowOnProgressRow(std::string(refusal));
   ShowScreen(ShowWhen::Now);
 }
 

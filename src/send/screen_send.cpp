@@ -16,12 +16,14 @@ namespace {
 constexpr std::uint16_t PortAddress = 0x4001;
 constexpr std::uint16_t LineAddress = 0x4002;
 constexpr std::uint16_t KitFileAddress = 0x4003;
+constexpr std::uint16_t KitReplyAddress = 0x4004;
 
 }  // namespace
 
 void SendKitFileOnScreen(const ScreenSend& send, int progressRow) {
-  const SendRequest request{send.port, HostPathOf(Program.KitFileName), send.line, send.pacing,
-                            ScreenProgressView(progressRow)};
+  const SendRequest request{send.port,   HostPathOf(Program.KitFileName), send.line,
+                            send.pacing, ScreenProgressView(progressRow), false,
+                            send.replies};
   const SendResult result = SendKitFile(request);
   switch (result.end) {
     case SendEnd::Sent:
@@ -32,6 +34,10 @@ void SendKitFileOnScreen(const ScreenSend& send, int progressRow) {
       RaiseErrorAbout(PortErrorNumber(result.port.problem),
                       result.port.problem == PortProblem::LineLost ? LineAddress : PortAddress, request.port,
                       SendFailureText(result, request.line));
+    case SendEnd::Refused:
+      // The kit's words stay on the progress row above the stop's message.
+      ShowScreenRefusal(result.refusal);
+      RaiseErrorAbout(ErrorNumber::DeviceIOError, KitReplyAddress, request.port, result.refusal);
     case SendEnd::Interrupted:
       if (result.signal != 0 && result.signal != SIGINT) EndBySignal(result.signal);
       BreakProgram();

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "send/kit_replies.h"
 #include "serial/line_settings.h"
 
 // What the command line asked of the send; handed to the screen run.
@@ -11,6 +12,7 @@ struct ScreenSend {
   std::string port;
   LineSettings line;
   Pacing pacing;
+  KitReplies replies;
 };
 
 // Sends the run's KIT file, complete and closed by now, its progress on

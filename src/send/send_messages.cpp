@@ -21,6 +21,8 @@ std::string SendFailureText(const SendResult& result, const LineSettings& line) 
       if (result.port.problem == PortProblem::LineLost)
         return "the line was lost after " + Counted(result) + " (" + result.port.detail + ")";
       return PortProblemText(result.port, line);
+    case SendEnd::Refused:
+      return result.refusal;
     case SendEnd::Sent:
       break;
   }

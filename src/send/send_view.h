@@ -13,7 +13,8 @@ struct SendProgress {
   std::uint64_t totalBytes = 0;
   std::uint64_t sentLines = 0;
   std::uint64_t totalLines = 0;
-  double seconds = 0;  // since the send began
+  double seconds = 0;        // since the send began
+  std::string_view verdict;  // the kit's line that judged the load ("KIT: OK 181 BYTES"), once it came
 };
 
 // Each routine may be left out. With no `show`, lines are not counted.

@@ -21,7 +21,8 @@ import time
 from sim_kit import Kit, kit_text
 
 
-class SendCases:
+class SendSetup:
+    """A scratch directory, the kits of a test and the program's runs."""
     deadline = 20  # s for a run of the program
     in_flight = 0.05  # s the bytes on their way take to come in after the kit stopped the line
     stop_signals = (signal.SIGINT, signal.SIGTERM, signal.SIGHUP)
@@ -67,6 +68,27 @@ class SendCases:
         self.assertEqual(self.line_settings(kit), before)
         self.assertFalse(kit.exclusive(), "the port was left exclusive")
 
+
+
+class OnThisHost:
+    """The hooks of the cases for the program of this host on the kit's own
+    pseudo-terminal: `binary` is set before the tests run."""
+    binary = None
+
+    def program(self):
+        return [self.binary]
+
+    def port_name(self, kit):
+        return kit.port
+
+    def file_argument(self, path):
+        return path
+
+    def line_settings(self, kit):
+        return kit.settings()
+
+
+class SendCases(SendSetup):
     # A kit that stops the line after the first bytes and never starts it again.
     def start_held(self, kit, path, **popen):
         kit.hold = True

@@ -15,7 +15,7 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from send_cases import SendCases  # noqa: E402
+from send_cases import OnThisHost, SendCases  # noqa: E402
 from sim_kit import kit_text  # noqa: E402
 
 HEX2KIT = None
@@ -37,19 +37,7 @@ def wait_until(condition, what, deadline=DEADLINE):
         time.sleep(0.005)
 
 
-class SendTest(SendCases, unittest.TestCase):
-    def program(self):
-        return [HEX2KIT]
-
-    def port_name(self, kit):
-        return kit.port
-
-    def file_argument(self, path):
-        return path
-
-    def line_settings(self, kit):
-        return kit.settings()
-
+class SendTest(OnThisHost, SendCases, unittest.TestCase):
     def port_problems(self, kit):
         regular = self.kit_file(b"", "not-a-port")
         return [
@@ -189,4 +177,5 @@ class SendTest(SendCases, unittest.TestCase):
 
 if __name__ == "__main__":
     HEX2KIT = os.path.abspath(sys.argv.pop(1))
+    OnThisHost.binary = HEX2KIT
     unittest.main(verbosity=2)

@@ -63,6 +63,10 @@ class Kit:
     def _send(self, byte):
         os.write(self.master, byte)
 
+    def take_in(self, taken):
+        """The kit's program takes `taken` out of its buffer."""
+        self.received += taken
+
     def _take_from_line(self, allowed):
         if allowed <= 0:
             return 0
@@ -114,9 +118,10 @@ class Kit:
             process = min(process + self.process_rate * elapsed, float(self.capacity))
             count = min(int(process), len(self.buffer))
             if count:
-                self.received += self.buffer[:count]
+                taken = bytes(self.buffer[:count])
                 del self.buffer[:count]
                 process -= count
+                self.take_in(taken)
             self._flow()
             select.select([self.master], [], [], 0.001)
 

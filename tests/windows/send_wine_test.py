@@ -49,13 +49,34 @@ def unlink_port(name):
 DCB_SETTINGS = re.compile(r"speed \d+ baud|-?(?:parenb|parodd|cs[5-8]|cstopb|crtscts|ixon|ixoff)\b")
 
 
-class WineSendTest(SendCases, unittest.TestCase):
+class OnWine:
+    """The hooks of the cases for hex2kit.exe under wine, its kit's port
+    linked as the COM port `port`."""
+    port = PORT
     deadline = 60
+    stop_within = 2.0
+
+    def program(self):
+        return [os.path.join(ROOT, "tools", "wine_run.sh"), PREFIX, EXE]
+
+    def start(self, *arguments, **options):
+        return super().start(*arguments, stdin=subprocess.DEVNULL, **options)
+
+    def port_name(self, kit):
+        return self.port
+
+    def file_argument(self, path):
+        return os.path.basename(path)
+
+    def line_settings(self, kit):
+        return DCB_SETTINGS.findall(kit.settings())
+
+
+class WineSendTest(OnWine, SendCases, unittest.TestCase):
     in_flight = 0.2
     # SIGINT reaches the program as a Ctrl-C; SIGTERM and SIGHUP end wine
     # itself, before the program can put the port back.
     stop_signals = (signal.SIGINT,)
-    stop_within = 2.0
 
     def tearDown(self):
         for name in (PORT, OTHER_PORT):
@@ -69,21 +90,6 @@ class WineSendTest(SendCases, unittest.TestCase):
         subprocess.run(["stty", "-F", kit.port, "19200", "-ixon", "cs8", "-parenb", "-cstopb"], check=True)
         link_port(PORT, kit.port)
         return kit
-
-    def program(self):
-        return [os.path.join(ROOT, "tools", "wine_run.sh"), PREFIX, EXE]
-
-    def start(self, *arguments, **options):
-        return super().start(*arguments, stdin=subprocess.DEVNULL, **options)
-
-    def port_name(self, kit):
-        return PORT
-
-    def file_argument(self, path):
-        return os.path.basename(path)
-
-    def line_settings(self, kit):
-        return DCB_SETTINGS.findall(kit.settings())
 
     def port_problems(self, kit):
         link_port(OTHER_PORT, "/dev/null")

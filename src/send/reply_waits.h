@@ -1,0 +1,42 @@
+// The waits of a send for what the kit says: the echo of each byte, the
+// prompt after each line, the ready text after the load command, the
+// verdict at the end. Each wait looks for a stop as it goes and ends with
+// the reason when the kit says the wrong thing or nothing in time.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "send/kit_replies.h"
+#include "serial/serial_port.h"
+
+enum class ReplyStep : std::uint8_t { Going, Stopped, Lost, Refused };
+
+struct KitTalk {
+  KitTalk(const KitReplies& asked, std::function<bool()> stop, PortOutcome& port)
+      : replies(asked), stopAsked(std::move(stop)), outcome(port) {}
+  const KitReplies& replies;
+  std::function<bool()> stopAsked;  // a break or a stop signal, looked at between the waits' slices
+  PortOutcome& outcome;
+  std::string refusal;             // why the kit's replies stopped the send
+  std::string kitLine;             // the kit's line that gave its verdict
+  bool lineFeedMayFollow = false;  // a CR was echoed; the kit may echo it as CR LF
+};
+
+// The echo of `sent`, the byte at `place` ("line 3, column 7").
+ReplyStep AwaitEcho(KitTalk& talk, char sent, const std::string& place);
+// The prompt after line `line` of the file.
+ReplyStep AwaitPrompt(KitTalk& talk, std::uint64_t line);
+// Types the load command: each byte's echo awaited when the send is paced
+// by it, so that the file's echo starts clean. `what` names it in a message.
+ReplyStep TypeText(KitTalk& talk, std::string_view text, std::string_view what);
+// Types `text` as it is (the go command: what the kit says to it is the
+// program's business).
+ReplyStep WriteText(KitTalk& talk, std::string_view text);
+// The ready text, when there is one.
+ReplyStep AwaitReady(KitTalk& talk);
+// The success or the failure text, whichever comes first; the kit's line
+// with it is kept in `kitLine`. Refused for the failure or for neither.
+ReplyStep AwaitVerdict(KitTalk& talk);
