@@ -313,5 +313,6 @@ void DropPortOutput() { PurgeComm(Port.handle, PURGE_TXABORT | PURGE_TXCLEAR); }
 void DropPortInput() { PurgeComm(Port.handle, PURGE_RXCLEAR); }
 
 std::intptr_t PortHostHandle() {
-  return Port.handle == INVALID_HANDLE_VALUE ? -1 : reinterpret_cast<std::intptr_t>(Port.handle.load());
+  const HANDLE handle = Port.handle;
+  return handle == INVALID_HANDLE_VALUE ? -1 : reinterpret_cast<std::intptr_t>(handle);
 }

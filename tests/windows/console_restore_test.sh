@@ -12,10 +12,7 @@ windows_path() { local path; path=$(realpath "$1"); echo "Z:${path//\//\\}"; }
 E2E_ARGUMENT=$(windows_path "$E2E_PROGRAM")
 E2E_PROGRAM=$(realpath "$2")
 
-# The probe writes its verdict as it ends; the wrapper writes the status
-# only after the probe has ended, so the status is awaited first.
 expect_put_back() {
-  e2e_wait_file status
   e2e_wait_for "console "
   e2e_capture | grep -qF "console put back:" || e2e_fail "$(e2e_capture | grep -A2 -F 'console changed')"
   # The probe's words come before its end: the status only after it.
