@@ -26,8 +26,6 @@ declare -A allowed=(
 # Pairs that are being parted in changes of their own; each leaves this
 # list with the change that parts it.
 still_paired=(
-  "check/check_findings check/hex_check"
-  "check/hex_check check/record_types"
   "convert/conversion_run convert/record_loop"
 )
 

@@ -1,4 +1,7 @@
-// The serial port on a POSIX host: a terminal device under termios.
+// The serial port on a POSIX host: a terminal device under termios. Beyond
+// plain POSIX it takes what Linux and the BSDs share: flock, TIOCEXCL,
+// TIOCOUTQ, cfmakeraw, CRTSCTS, and ppoll (POSIX only since its 2024
+// edition; macOS has none); TIOCGEXCL, Linux's alone, where the host has it.
 #include <fcntl.h>
 #include <poll.h>
 #include <pthread.h>
@@ -133,8 +136,12 @@ PortOutcome TakePort(const std::string& name) {
   if (flock(Port.descriptor, LOCK_EX | LOCK_NB) != 0)
     return errno == EWOULDBLOCK ? Failure(PortProblem::Busy, BusyFix(name))
                                 : Failure(PortProblem::Unavailable, HostWords(errno));
+    // Without TIOCGEXCL the port is taken as not exclusive yet: an exclusive
+    // port refuses the open of anyone without privilege.
+#ifdef TIOCGEXCL
   int exclusive = 0;
   if (ioctl(Port.descriptor, TIOCGEXCL, &exclusive) == 0) Port.exclusiveFound = exclusive != 0;
+#endif
   if (!Port.exclusiveFound) {
     Port.exclusiveSet = 1;  // before the change, so that no way out misses it
     if (ioctl(Port.descriptor, TIOCEXCL) != 0) Port.exclusiveSet = 0;
@@ -180,10 +187,6 @@ PortOutcome PreparePort(const std::string& name, const LineSettings& line) {
   return SetLine(line);
 }
 
-timespec TimeSpecOf(int millis) {
-  return {static_cast<time_t>(millis / 1000), static_cast<long>(millis % 1000) * 1000000L};
-}
-
 long MillisSince(const timespec& start) {
   timespec now{};
   clock_gettime(CLOCK_MONOTONIC, &now);
@@ -213,26 +216,13 @@ Woken WokenBy(const struct pollfd& watched) {
 }
 
 // One wait for `events` (none: for time alone), `millis` at most (-1: no
-// limit). The stop signals are held back from a look at the flags to the
-// wait, and let in for exactly its length, so that one that comes just
-// before it still ends it at once.
+// limit), ended at once by a stop signal.
 Woken WaitOnce(short events, int millis) {
-  const sigset_t stops = StopSignalSet();
-  sigset_t found;
-  pthread_sigmask(SIG_BLOCK, &stops, &found);
-  sigset_t during = found;
-  for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigdelset(&during, signal);
-  Woken woken = Woken::Interrupted;
-  if (!StopRequested()) {
-    struct pollfd watched = {Port.descriptor, events, 0};
-    const timespec timeout = TimeSpecOf(millis);
-    const int ready = ppoll(&watched, 1, millis < 0 ? nullptr : &timeout, &during);
-    if (ready > 0) woken = WokenBy(watched);
-    if (ready == 0) woken = Woken::TimedOut;
-    if (ready < 0 && errno != EINTR) woken = Woken::TimedOut;
-  }
-  pthread_sigmask(SIG_SETMASK, &found, nullptr);
-  return woken;
+  struct pollfd watched = {Port.descriptor, events, 0};
+  const int ready = PollLettingStopsIn(&watched, 1, millis);
+  if (ready > 0) return WokenBy(watched);
+  if (ready < 0 && errno == EINTR) return Woken::Interrupted;
+  return Woken::TimedOut;
 }
 
 PortOutcome HungUp() { return Failure(PortProblem::LineLost, "the port hung up"); }

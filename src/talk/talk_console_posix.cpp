@@ -2,7 +2,6 @@
 // and standard input.
 #include <fcntl.h>
 #include <poll.h>
-#include <pthread.h>
 #include <signal.h>
 #include <termios.h>
 #include <unistd.h>
@@ -53,24 +52,14 @@ void RestoreTalkConsoleAtOnce() {
 
 TalkWake AwaitKitOrKeys(int millis) {
   if (InputEnded) return TalkWake::KeysEnded;
-  const sigset_t stops = StopSignalSet();
-  sigset_t found;
-  pthread_sigmask(SIG_BLOCK, &stops, &found);
-  sigset_t during = found;
-  for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigdelset(&during, signal);
-  TalkWake wake = TalkWake::Stopped;
-  if (!StopRequested()) {
-    const int port = static_cast<int>(PortHostHandle());
-    struct pollfd watched[] = {{STDIN_FILENO, POLLIN, 0}, {port, POLLIN, 0}};
-    const timespec timeout{millis / 1000, static_cast<long>(millis % 1000) * 1000000L};
-    const int ready = ppoll(watched, 2, millis < 0 ? nullptr : &timeout, &during);
-    wake = ready < 0 && errno == EINTR ? TalkWake::Stopped : TalkWake::TimedOut;
-    // The port's own hang-up is for its read to find and say.
-    if (ready > 0 && watched[1].revents != 0) wake = TalkWake::Kit;
-    if (ready > 0 && watched[0].revents != 0) wake = TalkWake::Keys;
-  }
-  pthread_sigmask(SIG_SETMASK, &found, nullptr);
-  return wake;
+  const int port = static_cast<int>(PortHostHandle());
+  struct pollfd watched[] = {{STDIN_FILENO, POLLIN, 0}, {port, POLLIN, 0}};
+  const int ready = PollLettingStopsIn(watched, 2, millis);
+  if (ready < 0) return errno == EINTR ? TalkWake::Stopped : TalkWake::TimedOut;
+  // The port's own hang-up is for its read to find and say.
+  if (ready > 0 && watched[0].revents != 0) return TalkWake::Keys;
+  if (ready > 0 && watched[1].revents != 0) return TalkWake::Kit;
+  return TalkWake::TimedOut;
 }
 
 std::size_t ReadTypedBytes(char* buffer, std::size_t capacity) {

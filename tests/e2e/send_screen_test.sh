@@ -55,6 +55,9 @@ e2e_wait_for "SENDING TO $port"
 row13=$(e2e_capture | sed -n 13p)
 [[ "$row13" =~ ^║\ SENDING\ TO\ $port\ \ ([0-9]+)\ OF\ $total\ BYTES\ +║ ]] || e2e_fail "row 13 while held: |$row13|"
 [ "${BASH_REMATCH[1]}" -gt 0 ] && [ "${BASH_REMATCH[1]}" -lt "$total" ] || e2e_fail "bytes sent while held: ${BASH_REMATCH[1]}"
+# A window change while the send waits on the port is no stop: the send
+# goes on to the end below.
+kill -WINCH "$(e2e_pid)"
 touch "$E2E_WORK/release"
 e2e_wait_for "SENT $total BYTES TO $port"
 e2e_expect_end 0

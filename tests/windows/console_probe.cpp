@@ -3,7 +3,7 @@
 // size and visibility, and the colours. The console is first set to values
 // no program would choose by itself, so that a program that sets defaults
 // on its way out is caught too. The probe ends with the program's status.
-// Usage: console_probe PROGRAM.exe
+// Usage: console_probe PROGRAM.exe [ARGUMENT...]
 #include <windows.h>
 
 #include <cstdio>
@@ -47,8 +47,8 @@ void SetUnusualState(HANDLE input, HANDLE output) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fputs("usage: console_probe PROGRAM.exe\n", stderr);
+  if (argc < 2) {
+    std::fputs("usage: console_probe PROGRAM.exe [ARGUMENT...]\n", stderr);
     return 2;
   }
   HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
@@ -60,6 +60,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::string commandLine = "\"" + std::string(argv[1]) + "\"";
+  for (int index = 2; index < argc; ++index) commandLine += " \"" + std::string(argv[index]) + "\"";
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};

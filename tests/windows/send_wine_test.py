@@ -4,15 +4,19 @@ send tests on the far side, and their cases (tests/send/send_cases.py).
 Skipped (77) when wine64 or the exe is missing.
 A second open of a port is not refused under wine as it is on Windows, so
 a busy port has no test here. Ctrl-C is typed in the console that wine
-gives the program in a terminal (tmux).
+gives the program in a terminal (tmux); the other control events cannot be
+raised under wine (its GenerateConsoleCtrlEvent fails, and closing the
+terminal ends wine itself).
 Usage: send_wine_test.py path/to/hex2kit.exe"""
 
 import os
 import re
+import shlex
 import shutil
 import signal
 import subprocess
 import sys
+import time
 import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -23,6 +27,7 @@ from sim_kit import kit_text  # noqa: E402
 
 WINE = os.environ.get("HEX2KIT_WINE64", "/usr/lib/wine/wine64")
 EXE = None
+PROBE = None  # console_probe.exe beside the tests of the same build
 PREFIX = None
 # The names wine is given for the ports of these tests.
 PORT = "COM37"
@@ -43,6 +48,31 @@ def link_port(name, target):
 def unlink_port(name):
     if os.path.lexists(port_link(name)):
         os.remove(port_link(name))
+
+
+def windows_path(path):
+    return "Z:" + os.path.realpath(path).replace("/", "\\")
+
+
+class TmuxConsole:
+    """A shell COMMAND in a tmux pane of WIDTH x HEIGHT, on a server of its own."""
+
+    def __init__(self, socket, command, width, height):
+        # A server of this run's own: another run's kill-server must not end it.
+        self.tmux = ["tmux", "-L", "%s-%d" % (socket, os.getpid())]
+        subprocess.run(self.tmux + ["kill-server"], stderr=subprocess.DEVNULL)
+        subprocess.run(self.tmux + ["new-session", "-d", "-s", "send", "-x", str(width), "-y", str(height),
+                                    command], check=True)
+
+    def pane(self):
+        return subprocess.run(self.tmux + ["capture-pane", "-p", "-t", "send"], capture_output=True,
+                              text=True).stdout
+
+    def keys(self, *names):
+        subprocess.run(self.tmux + ["send-keys", "-t", "send"] + list(names), check=True)
+
+    def close(self):
+        subprocess.run(self.tmux + ["kill-server"], stderr=subprocess.DEVNULL)
 
 
 # What a DCB carries of a port's settings, as stty shows them.
@@ -138,20 +168,15 @@ class WineSendTest(OnWine, SendCases, unittest.TestCase):
         status_file = os.path.join(self.directory, "status")
         command = "cd %s && WINEPREFIX=%s WINEDEBUG=-all %s %s --send %s --flow xon %s; echo $? >%s; sleep 60" % (
             self.directory, PREFIX, WINE, EXE, PORT, os.path.basename(path), status_file)
-        # A server of this run's own: another run's kill-server must not end it.
-        tmux = ["tmux", "-L", "windows-send-%d" % os.getpid()]
-        subprocess.run(tmux + ["kill-server"], stderr=subprocess.DEVNULL)
-        subprocess.run(tmux + ["new-session", "-d", "-s", "send", "-x", "100", "-y", "10", command], check=True)
+        console = TmuxConsole("windows-send", command, 100, 10)
+        pane = console.pane
         try:
-            def pane():
-                return subprocess.run(tmux + ["capture-pane", "-p", "-t", "send"], capture_output=True,
-                                      text=True).stdout
             progress = r"\d+/%d bytes \d+/4001 lines \[[#.]+\]" % len(data)
             # The console host may be caught with the line half drawn over the
             # one before it: the pane is read again until the line is whole.
             kit.run(lambda k: k.got() > 0 and k.stopped and re.search(progress, pane()), deadline=self.deadline)
             self.assertRegex(pane(), progress)
-            subprocess.run(tmux + ["send-keys", "-t", "send", "C-c"], check=True)
+            console.keys("C-c")
             kit.run(lambda k: os.path.exists(status_file) and os.path.getsize(status_file) > 0, deadline=self.deadline)
             with open(status_file) as file:
                 self.assertEqual(file.read().strip(), "1")
@@ -160,7 +185,72 @@ class WineSendTest(OnWine, SendCases, unittest.TestCase):
             self.assertGreaterEqual(int(match.group(1)), kit.got())
             self.assertEqual(self.line_settings(kit), before)
         finally:
-            subprocess.run(tmux + ["kill-server"], stderr=subprocess.DEVNULL)
+            console.close()
+
+    # hex2kit.exe under console_probe (tests/windows) in a console in tmux,
+    # Ctrl-C typed once the kit holds the line. Returns the exit status and
+    # the console's text.
+    def break_in_console(self, kit, arguments, screen_run):
+        status_file = os.path.join(self.directory, "..status")
+        probe = [PROBE]
+        command = "cd %s && WINEPREFIX=%s WINEDEBUG=-all %s %s; echo $? >%s; sleep 60" % (
+            shlex.quote(self.directory), shlex.quote(PREFIX), WINE,
+            " ".join(shlex.quote(part) for part in probe + [windows_path(EXE)] + arguments), status_file)
+        console = TmuxConsole("windows-send-events", command, 80, 25)
+        pane, keys = console.pane, console.keys
+        try:
+            if screen_run:
+                kit.run(lambda k: "PROG" in pane(), deadline=self.deadline)
+                keys("Enter")
+                kit.run(lambda k: "(Y/N)=" in pane(), deadline=self.deadline)
+                keys("N")
+            shown = "SENDING TO" if screen_run else "bytes"
+            kit.run(lambda k: k.got() > 0 and k.stopped and shown in pane(), deadline=self.deadline)
+            keys("C-c")
+            if screen_run:
+                kit.run(lambda k: "Hit any key" in pane(), deadline=self.deadline)
+            pressed = [0.0]
+
+            def ended(k):
+                if os.path.exists(status_file) and os.path.getsize(status_file) > 0:
+                    return True
+                # A key within the short pause before the key wait is dropped
+                # as typed ahead: it is pressed again every half second.
+                if screen_run and time.monotonic() - pressed[0] > 0.5:
+                    keys("Space")
+                    pressed[0] = time.monotonic()
+                return False
+
+            kit.run(ended, deadline=self.deadline)
+            with open(status_file) as file:
+                status = int(file.read().strip())
+            os.remove(status_file)
+            return status, pane()
+        finally:
+            console.close()
+
+    def test_ctrl_c_during_a_send_puts_the_port_and_the_console_back(self):
+        if shutil.which("tmux") is None or not os.path.isfile(PROBE):
+            self.skipTest("needs tmux and %s" % PROBE)
+        make_hex = os.path.join(ROOT, "bench", "make_hex.py")
+        subprocess.run([sys.executable, make_hex, os.path.join(self.directory, "PROG.HEX"), "200000"], check=True)
+        big_kit = self.kit_file(kit_text(4000), "BIG.KIT")
+        cases = [("command line", ["--send", PORT, "--flow", "xon", "BIG.KIT"], False,
+                  ["BIG.KIT", "PROG.HEX"], "hex2kit: %s: interrupted after " % PORT),
+                 ("screen run", ["--send", PORT, "--flow", "xon"], True, ["BIG.KIT", "PROG.HEX", "PROG.KIT"], "*Break*")]
+        for place, arguments, screen_run, files, message in cases:
+            with self.subTest(place=place):
+                kit = self.kit()
+                kit.hold = True
+                before = self.line_settings(kit)
+                status, shown = self.break_in_console(kit, arguments, screen_run)
+                self.assertEqual(status, 1, shown)
+                self.assertIn(message, shown)
+                self.assertIn("console put back:", shown)
+                self.assertEqual(self.line_settings(kit), before)
+                left = sorted(name for name in os.listdir(self.directory) if name != "DFL.TMP")
+                self.assertEqual(left, files)
+        self.assertEqual(os.path.getsize(big_kit), len(kit_text(4000)))
 
 
 if __name__ == "__main__":
@@ -169,6 +259,7 @@ if __name__ == "__main__":
         print("SKIP: needs %s and %s (cmake --workflow --preset windows)" % (WINE, EXE))
         sys.exit(77)
     PREFIX = os.path.join(os.path.dirname(EXE), "wine")
+    PROBE = os.path.join(os.path.dirname(EXE), "tests", "console_probe.exe")
     # The prefix is made on the first run of a program in it; its server,
     # started here, keeps quiet and stays for the runs of the tests.
     server_environment = dict(os.environ, WINEPREFIX=PREFIX)

@@ -1,7 +1,7 @@
 // Everything a way out must put back (the terminal or the console, the
 // serial port, the temporary files), in one list that every way out runs:
-// the end of the run (the outermost StopMeaningScope, signal_owner.h), a
-// signal or control event that ends the process, a crash, std::terminate.
+// the normal end (exit, a return from main), a signal or control event that
+// ends the process, a crash, std::terminate (signal_owner.h).
 // Each owner puts its own thing back on its normal way and then leaves the
 // list; what is still on it when the process ends some other way is put
 // back from here.

@@ -27,8 +27,9 @@ enum class StopMeaning : std::uint8_t {
 };
 
 // What the stop signals mean for the length of the scope. The outermost
-// scope takes the signals over and, at its end, puts everything back that
-// is still on the list and gives the signals back as they were found.
+// scope takes the signals over and, at its end, gives them back as they
+// were found; from the first one on, the normal end of the process puts
+// back what is still on the list.
 class StopMeaningScope {
  public:
   explicit StopMeaningScope(StopMeaning meaning);

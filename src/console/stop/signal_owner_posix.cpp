@@ -1,4 +1,5 @@
-// The signals on a POSIX host, with sigaction. Handlers make only
+// The signals on a POSIX host, with sigaction and pthread_sigmask; plain
+// POSIX (the real-time signals where the host has them). Handlers make only
 // async-signal-safe calls.
 #include "console/stop/signal_owner_posix.h"
 
@@ -10,6 +11,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstddef>
+#include <cstdlib>
 #include <ctime>
 
 #include "console/stop/break_signal.h"
@@ -146,8 +148,13 @@ void CatchAll() {
   OpenSignalWake();
   for (int signal : StopSignals) Catch(signal);
   for (int signal : OtherEndingSignals) Catch(signal);
+#ifdef SIGRTMIN
   for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) Catch(signal);
+#endif
   CatchTerminate();
+  // The normal end runs the list too.
+  static const bool AtExit = std::atexit(PutEverythingBack) == 0;
+  static_cast<void>(AtExit);
   // A temporary file is never left behind.
   JoinPutBack(RemoveTemporaryFiles);
 }
@@ -214,6 +221,24 @@ sigset_t StopSignalSet() {
   return set;
 }
 
+int PollLettingStopsIn(struct pollfd* watched, nfds_t count, int millis) {
+  const sigset_t stops = StopSignalSet();
+  sigset_t found;
+  pthread_sigmask(SIG_BLOCK, &stops, &found);
+  sigset_t during = found;
+  for (int signal : StopSignals) sigdelset(&during, signal);
+  int ready = -1;
+  errno = EINTR;
+  if (!StopRequested()) {
+    const timespec timeout{millis / 1000, static_cast<long>(millis % 1000) * 1000000L};
+    ready = ppoll(watched, count, millis < 0 ? nullptr : &timeout, &during);
+  }
+  const int error = errno;
+  pthread_sigmask(SIG_SETMASK, &found, nullptr);
+  errno = error;
+  return ready;
+}
+
 StopMeaningScope::StopMeaningScope(StopMeaning meaning)
     : previous_(static_cast<StopMeaning>(static_cast<int>(Meaning))) {
   if (ScopeDepth++ == 0) CatchAll();
@@ -228,9 +253,7 @@ StopMeaningScope::~StopMeaningScope() {
   const bool holding = IsMeaning(StopMeaning::StopPort);
   Meaning = static_cast<int>(previous_);
   if (holding) LetStopsIn();
-  if (--ScopeDepth > 0) return;
-  PutEverythingBack();
-  ReleaseAll();
+  if (--ScopeDepth == 0) ReleaseAll();
 }
 
 bool StopRequested() {

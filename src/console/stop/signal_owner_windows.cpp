@@ -77,6 +77,9 @@ void CatchAll() {
   HandlerSet = SetConsoleCtrlHandler(OnControlEvent, TRUE) != 0;
   PreviousFilter = SetUnhandledExceptionFilter(OnCrash);
   CatchTerminate();
+  // The normal end runs the list too.
+  static const bool AtExit = std::atexit(PutEverythingBack) == 0;
+  static_cast<void>(AtExit);
   // A temporary file is never left behind.
   JoinPutBack(RemoveTemporaryFiles);
 }
@@ -100,9 +103,7 @@ StopMeaningScope::StopMeaningScope(StopMeaning meaning)
 
 StopMeaningScope::~StopMeaningScope() {
   Meaning = static_cast<int>(previous_);
-  if (--ScopeDepth > 0) return;
-  PutEverythingBack();
-  ReleaseAll();
+  if (--ScopeDepth == 0) ReleaseAll();
 }
 
 bool StopRequested() { return Caught != 0 || BreakRequested(); }

@@ -12,10 +12,16 @@ int WakeRead = -1;
 int WakeWrite = -1;
 }  // namespace
 
+// pipe and fcntl rather than pipe2, which not every POSIX host has: the
+// program starts no other program, so nothing can take the ends between.
 void OpenSignalWake() {
   if (WakeRead >= 0) return;
   int ends[2];
-  if (pipe2(ends, O_NONBLOCK | O_CLOEXEC) != 0) return;
+  if (pipe(ends) != 0) return;
+  for (int end : ends) {
+    fcntl(end, F_SETFL, fcntl(end, F_GETFL) | O_NONBLOCK);
+    fcntl(end, F_SETFD, FD_CLOEXEC);
+  }
   WakeRead = ends[0];
   WakeWrite = ends[1];
 }
