@@ -1,9 +1,10 @@
-#include "console/terminal/code_page_437.h"
+#include "console/code_page_437.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -56,6 +57,25 @@ TEST(CodePage437Test, CharactersWithoutACodeAreRefused) {
   EXPECT_EQ(Cp437FromUnicode(U'€'), -1);
   EXPECT_EQ(Cp437FromUnicode(0x1F600), -1);
   EXPECT_EQ(Cp437FromUnicode(U'β'), 225);  // typed beta is the sharp s glyph
+}
+
+TEST(CodePage437Test, Utf8LengthsByTheLeadByte) {
+  const std::pair<unsigned, std::size_t> cases[] = {
+      {0x41, 0}, {0x7F, 0}, {0x80, 0}, {0xBF, 0}, {0xC0, 0}, {0xC1, 0}, {0xC2, 2},
+      {0xDF, 2}, {0xE0, 3}, {0xEF, 3}, {0xF0, 4}, {0xF4, 4}, {0xF5, 0}, {0xFF, 0},
+  };
+  for (auto [lead, length] : cases) EXPECT_EQ(Utf8Length(static_cast<unsigned char>(lead)), length) << lead;
+  EXPECT_TRUE(IsUtf8Continuation('\x80'));
+  EXPECT_TRUE(IsUtf8Continuation('\xBF'));
+  EXPECT_FALSE(IsUtf8Continuation('A'));
+  EXPECT_FALSE(IsUtf8Continuation('\xC3'));
+}
+
+TEST(CodePage437Test, Utf8SequencesDecodeToTheirCharacters) {
+  EXPECT_EQ(DecodeUtf8("\xC3\xA9"), U'é');
+  EXPECT_EQ(DecodeUtf8("\xE2\x95\x94"), U'╔');
+  EXPECT_EQ(DecodeUtf8("\xF0\x9F\x98\x80"), char32_t{0x1F600});
+  EXPECT_EQ(DecodeUtf8("\xE0\x81\x81"), char32_t{0x41});  // overlong: below 800h, for the caller to refuse
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "console/terminal/code_page_437.h"
+#include "console/code_page_437.h"
 
 namespace {
 

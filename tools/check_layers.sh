@@ -25,13 +25,12 @@ declare -A allowed=(
 
 # Pairs that are being parted in changes of their own; each leaves this
 # list with the change that parts it.
-still_paired=(
-  "convert/conversion_run convert/record_loop"
-)
+still_paired=()
 
 unit_of() {
   local path=${1%.*}
   path=${path%_posix}
+  path=${path%_linux}
   echo "${path%_windows}"
 }
 

@@ -1,6 +1,13 @@
 // The console device: where the screen model is shown and where keys come
-// from. Two implementations, chosen at link time: the host terminal
-// (terminal_*.cpp, in the program) and the scripted test console (tests/).
+// from. Three implementations, one chosen at link time: a terminal on Linux
+// (console/terminal/terminal_*.cpp, in hex2kit), the Windows console
+// (console/wincon/wincon_*.cpp, in hex2kit.exe) and the scripted test console
+// (tests/support/test_device.cpp, in the tests, the fuzz targets and the
+// benchmarks).
+//
+// Open and close the device; show the model (ShowScreen); read a key, drop
+// those typed ahead, sound the bell; put the host console back at once from
+// a signal handler; tell whether standard input or output is redirected.
 #pragma once
 
 #include <cstdint>

@@ -12,9 +12,11 @@
 // ---- Files ----------------------------------------------------------------
 
 // How names given to the file services are read: as DOS names over the host
-// directory (the screen run), or as host paths used as they are.
+// directory (the screen run), or as host paths used as they are. A mode gets
+// its naming from where it starts (driver/mode_start.h).
 enum class FileNaming : std::uint8_t { Dos, Host };
 void SetFileNaming(FileNaming naming);
+FileNaming FileNamingInForce();
 
 inline constexpr int HexChannel = 1;
 inline constexpr int KitChannel = 2;

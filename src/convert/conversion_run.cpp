@@ -1,6 +1,7 @@
 #include "convert/conversion_run.h"
 
 #include <string>
+#include <string_view>
 
 #include "console/ascii_case.h"
 #include "console/console.h"
@@ -53,6 +54,17 @@ void ShowCompletionLine() {
   WriteText(std::string(blanks, ' '), NoLineEnd);
   SetNormalColour();
 }
+
+// PendingText ends in CR LF: for a line that fits they only move the cursor
+// down. The scroll then lifts the finished line out of the echo row, where
+// the next record's address starts.
+void EchoRecord(std::string_view addressField) {
+  WriteText(Program.PendingText, NoLineEnd);
+  ScrollEchoWindow();
+  PlaceCursor(EchoRow, TextColumn);
+  WriteText(addressField, NoLineEnd);
+  WriteText(": ", NoLineEnd);
+}
 }  // namespace
 
 void AskEcho() {
@@ -74,21 +86,10 @@ void AskEcho() {
 void ConvertRecords() {
   PlaceCursor(EchoRow, TextColumn);
   try {
-    ConvertRecordLines();
+    ConvertRecordLines(Program.EchoOn == 1 ? EchoRecord : NoRecordEcho);
   } catch (const BreakStop&) {
     BreakProgram();
   }
-}
-
-// PendingText ends in CR LF: for a line that fits they only move the cursor
-// down. The scroll then lifts the finished line out of the echo row, where
-// the next record's address starts.
-void EchoRecord(std::string_view addressField) {
-  WriteText(Program.PendingText, NoLineEnd);
-  ScrollEchoWindow();
-  PlaceCursor(EchoRow, TextColumn);
-  WriteText(addressField, NoLineEnd);
-  WriteText(": ", NoLineEnd);
 }
 
 int RowBelowEcho() {

@@ -1,12 +1,12 @@
-// The conversion run: the echo question, the record loop with its echo, the
-// end steps.
+// The conversion run of the screen: the echo question, the record loop with
+// its echo, the end steps.
 #pragma once
 
-#include <string_view>
-
+// Asks whether to show the output; sets EchoOn.
 void AskEcho();
+// The record loop, each record echoed in the window above row 21 when EchoOn
+// is 1; a break ends the run as Ctrl-C does.
 void ConvertRecords();
-void EchoRecord(std::string_view addressField);
 // The closing "$", all files closed, the completion message.
 void FinishConversion();
 // The echoed text moved up one row: the row it leaves free at the bottom of

@@ -10,7 +10,6 @@
 #include "console/hex_text.h"
 #include "console/stop/break_signal.h"
 #include "console/system.h"
-#include "convert/conversion_run.h"
 #include "convert/hex_record.h"
 #include "convert/kit_writer.h"
 #include "state/program_state.h"
@@ -18,7 +17,7 @@
 // A break is looked at for every record and by every read, and once more
 // at the end of the data: a break that came while the last bytes were
 // converted still stops the run before the KIT file is put in place.
-void ConvertRecordLines() {
+void ConvertRecordLines(RecordEcho echo) {
   // The screen shows the question answered before the long work begins.
   ShowScreen(ShowWhen::Now);
   // The KIT text of the usual record is about a fifth longer than its line.
@@ -39,7 +38,7 @@ void ConvertRecordLines() {
       break;
     }
     CloseKitLine(Program.LineEnd);
-    if (Program.EchoOn == 1) EchoRecord(address);
+    if (echo != NoRecordEcho) echo(address);
     WriteKitLine(address, hexLine, recordLength);
   }
   FinishHexCheckOf(HexChannel);

@@ -1,10 +1,18 @@
 // The record loop shared by the screen run and the command line.
 #pragma once
 
+#include <string_view>
+
+// What is shown of each record as it is converted, handed the record's
+// address field after the KIT line before it is closed (in PendingText) and
+// before its own is begun. The screen run's echo; the command line has none.
+using RecordEcho = void (*)(std::string_view addressField);
+inline constexpr RecordEcho NoRecordEcho = nullptr;
+
 // Reads channel 1 to the end of the data, writing every KIT line but the
 // last (left in PendingText, or with the echo off written but for its
-// ending), with the echo when EchoOn is 1. A break
+// ending), each record handed to `echo` when there is one. A break
 // requested before the data ended throws BreakStop; the caller decides how
 // the break ends the run. The checks (check/hex_check.h) see every line of
 // the file, also those after the end of the data, and end with it.
-void ConvertRecordLines();
+void ConvertRecordLines(RecordEcho echo);

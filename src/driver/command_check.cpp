@@ -33,7 +33,6 @@ bool CheckFile(std::string_view file) {
 }  // namespace
 
 int CheckFiles(const CommandOptions& options) {
-  SetFileNaming(FileNaming::Host);
   SetKitMemory(options.memory);
   int status = 0;
   for (std::string_view file : options.files)

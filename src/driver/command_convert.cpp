@@ -25,15 +25,16 @@ namespace {
 struct FileJob {
   std::string_view hexFile;
   std::string kitFile;
+  bool strict = false;  // --strict: a defect fails the file
 };
 
-// A fresh run with the echo off, as the screen run is after its questions.
+// Each FILE is a run of its own, from a fresh state with the echo off, as
+// the screen run is after its questions.
 void StartRun(const FileJob& job) {
-  ResetProgramState();
+  Program = ProgramState{};
   Program.LineEnd = "\r\n";
   Program.HexFileName = job.hexFile;
   Program.KitFileName = job.kitFile;
-  Program.EchoOn = 0;
   StartHexCheck();
 }
 
@@ -63,8 +64,8 @@ enum class FileOutcome : std::uint8_t { Converted, Failed, Interrupted };
 bool ConvertFile(const FileJob& job) {
   StartRun(job);
   OpenJobFiles(job);
-  ConvertRecordLines();
-  if (ChecksRefuse(job.hexFile)) return false;
+  ConvertRecordLines(NoRecordEcho);
+  if (ChecksRefuse(job.hexFile, job.strict)) return false;
   FinishKitFile();
   ReportConversionFindings(job.hexFile);
   return true;
@@ -136,15 +137,13 @@ bool SharesKitFile(const FileJob& job, const std::vector<FileJob>& earlier) {
 }  // namespace
 
 int ConvertFiles(const CommandOptions& options) {
-  SetFileNaming(FileNaming::Host);
-  SetStrictChecks(options.strict);
   SetKitMemory(options.memory);
   // SIGINT, SIGTERM and SIGHUP break the file being converted.
   const StopMeaningScope stops(StopMeaning::Break);
   int status = 0;
   std::vector<FileJob> earlier;
   for (std::string_view file : options.files) {
-    FileJob job{file, KitFileOf(file, options.output)};
+    FileJob job{file, KitFileOf(file, options.output), options.strict};
     const FileOutcome outcome = SharesKitFile(job, earlier) ? FileOutcome::Failed : ConvertJob(job);
     earlier.push_back(std::move(job));
     if (outcome == FileOutcome::Converted) continue;

@@ -51,7 +51,6 @@ bool ReadHexLines(std::string_view file, HexFileReader& reader) {
 // reported against `file`.
 template <typename Step>
 bool Guarded(std::string_view file, Step step) {
-  SetFileNaming(FileNaming::Host);
   // SIGINT, SIGTERM and SIGHUP break the file being read or written.
   const StopMeaningScope stops(StopMeaning::Break);
   try {

@@ -5,14 +5,8 @@
 #include "console/system.h"
 #include "driver/command_output.h"
 
-namespace {
-bool StrictChecks = false;
-}  // namespace
-
-void SetStrictChecks(bool strict) { StrictChecks = strict; }
-
-bool ChecksRefuse(std::string_view file) {
-  if (!StrictChecks || HexCheck.defects == 0) return false;
+bool ChecksRefuse(std::string_view file, bool strict) {
+  if (!strict || HexCheck.defects == 0) return false;
   PrintError(FindingsReport(file, DefectShown::AsError));
   return true;
 }

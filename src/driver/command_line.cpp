@@ -21,6 +21,7 @@
 #include "driver/command_to_hex.h"
 #include "driver/command_verify.h"
 #include "driver/manual_text.h"
+#include "driver/mode_start.h"
 #include "driver/program_driver.h"
 
 namespace {
@@ -239,6 +240,7 @@ int RunCommandLine(int argc, char** argv) {
   CommandOptions options = ParseCommandLine(argc, argv);
   if (!options.problem.empty()) return UsageError(options.problem);
   if (UsesKitProfile(options.mode) && !ApplyKitProfile(options)) return 2;
+  const ModeStart commandLine(FileNaming::Host);
   switch (options.mode) {
     case CommandMode::Help:
       PrintUsage();

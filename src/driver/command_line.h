@@ -1,4 +1,9 @@
-// Command-line conversion, for scripts: hex2kit FILE..., hex2kit -.
+// The command line, for scripts: every way of running hex2kit with
+// arguments. RunCommandLine reads them (command_options.h) and runs the
+// mode they ask for: the conversion of FILE... or of standard input
+// (command_convert.h), --check (command_check.h), --send (command_send.h),
+// --help and --version; ScreenUnavailableReason says when the screen run
+// cannot start.
 #pragma once
 
 #include <string_view>

@@ -13,6 +13,7 @@
 #include "convert/kit_writer.h"
 #include "driver/command_findings.h"
 #include "driver/command_output.h"
+#include "driver/mode_start.h"
 #include "driver/screen_frame.h"
 #include "select/file_picker.h"
 #include "select/hex_listing.h"
@@ -77,8 +78,8 @@ struct ConsoleDeviceGuard {
 // The stop that ended the screen run, for the note below the frame.
 std::optional<RunTimeError> StopOfRun;
 
-// A failure anywhere in the run ends in the run-time stop; a break from
-// outside, seen by a read, as Ctrl-C does.
+// A failure anywhere in the run ends in the run-time stop; SIGINT from
+// outside, seen by a read as a break, ends it as Ctrl-C does.
 [[noreturn]] void RunScreenProgram(const std::optional<ScreenSend>& send) {
   try {
     ProgramDriver(send);
@@ -94,8 +95,6 @@ int RunOnConsole(const std::optional<ScreenSend>& send) {
   const ConsoleDeviceGuard guard;
   StopOfRun.reset();
   try {
-    SetFileNaming(FileNaming::Dos);
-    ResetProgramState();
     OpenConsoleDevice();
     RunScreenProgram(send);
   } catch (const ProgramExit& exit) {
@@ -137,6 +136,7 @@ void ShowStopNote(const RunTimeError& stop) {
 }  // namespace
 
 int RunInteractive(const std::optional<ScreenSend>& send) {
+  const ModeStart screenRun(FileNaming::Dos);
   const int status = RunOnConsole(send);
   // Below the frame, once the terminal is itself again: what the checks
   // found in the file just converted, or why the run stopped.

@@ -1,3 +1,5 @@
+// The listing of the HEX files: the built-in DIR into DFL.TMP, read back
+// into CandidateTable.
 #pragma once
 
 enum class ListingOutcome { NoHexFile, Listed };

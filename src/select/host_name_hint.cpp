@@ -3,36 +3,23 @@
 #include <string>
 #include <utility>
 
+#include "console/code_page_437.h"
 #include "console/console.h"
 #include "console/system.h"
-#include "console/terminal/code_page_437.h"
 
 namespace {
 constexpr int HintRow = 21;
 constexpr int HintColumn = 3;
 constexpr std::size_t HintWidth = 66;  // columns 3 to 68
 
-// The length of the UTF-8 character that `lead` starts; 0 when it starts none.
-std::size_t Utf8Length(unsigned char lead) {
-  if (lead >= 0xC2 && lead <= 0xDF) return 2;
-  if (lead >= 0xE0 && lead <= 0xEF) return 3;
-  if (lead >= 0xF0 && lead <= 0xF4) return 4;
-  return 0;
-}
-
 // The code page 437 byte of the UTF-8 character at the start of `text`, with
 // its length; '?' for one that the code page lacks or that is not UTF-8.
 std::pair<char, std::size_t> Cp437CharacterAt(std::string_view text) {
-  const auto lead = static_cast<unsigned char>(text[0]);
-  const std::size_t length = Utf8Length(lead);
+  const std::size_t length = Utf8Length(static_cast<unsigned char>(text[0]));
   if (length == 0 || length > text.size()) return {'?', 1};
-  char32_t character = lead & (0x7F >> length);
-  for (std::size_t i = 1; i < length; ++i) {
-    const auto next = static_cast<unsigned char>(text[i]);
-    if ((next & 0xC0) != 0x80) return {'?', 1};
-    character = (character << 6) | (next & 0x3F);
-  }
-  const int code = Cp437FromUnicode(character);
+  for (std::size_t i = 1; i < length; ++i)
+    if (!IsUtf8Continuation(text[i])) return {'?', 1};
+  const int code = Cp437FromUnicode(DecodeUtf8(text.substr(0, length)));
   return {code >= 128 ? static_cast<char>(code) : '?', length};
 }
 

@@ -113,7 +113,13 @@ class SendCases(SendSetup):
     def test_the_same_kit_loses_bytes_without_flow_control(self):
         path = self.kit_file(kit_text(6000))
         kit = self.kit()
-        status, _, _ = self.send_and_take(kit, path)
+        process = self.start("--send", self.port_name(kit), self.file_argument(path))
+        # The kit's pace counts from the first byte: the wait for the program
+        # to start (long under wine) would otherwise be time the kit had
+        # for working, and could let it keep up.
+        kit.run(lambda k: k.got() > 0, deadline=self.deadline)
+        kit.run_until_done(process, deadline=self.deadline)
+        status, _, _ = self.finish(process)
         self.assertEqual(status, 0)
         self.assertGreater(kit.lost, 0)
 

@@ -8,8 +8,8 @@
 #include <sstream>
 #include <vector>
 
+#include "console/code_page_437.h"
 #include "console/console.h"
-#include "console/terminal/code_page_437.h"
 #include "scratch_directory.h"
 
 namespace {

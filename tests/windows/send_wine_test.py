@@ -171,8 +171,11 @@ class WineSendTest(OnWine, SendCases, unittest.TestCase):
         console = TmuxConsole("windows-send", command, 100, 10)
         pane = console.pane
         try:
-            kit.run(lambda k: k.got() > 0 and k.stopped and "bytes" in pane(), deadline=self.deadline)
-            self.assertRegex(pane(), r"\d+/%d bytes \d+/4001 lines \[[#.]+\]" % len(data))
+            progress = r"\d+/%d bytes \d+/4001 lines \[[#.]+\]" % len(data)
+            # The console host may be caught with the line half drawn over the
+            # one before it: the pane is read again until the line is whole.
+            kit.run(lambda k: k.got() > 0 and k.stopped and re.search(progress, pane()), deadline=self.deadline)
+            self.assertRegex(pane(), progress)
             console.keys("C-c")
             kit.run(lambda k: os.path.exists(status_file) and os.path.getsize(status_file) > 0, deadline=self.deadline)
             with open(status_file) as file:

@@ -155,6 +155,8 @@ std::string FcbName(std::string_view name) {
 
 void SetFileNaming(FileNaming naming) { Naming = naming; }
 
+FileNaming FileNamingInForce() { return Naming; }
+
 std::string JoinPath(std::string_view directory, std::string_view name) {
   std::string path(directory);
   if (!path.empty() && path.back() != '/') path += '/';

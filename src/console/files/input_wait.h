@@ -6,7 +6,8 @@
 #include <cstddef>
 
 // Waits at most `millis` for `descriptor` to have input, its end or an
-// error, or for a signal's wake. True when a read would not block.
+// error, or for a signal to write to the self-pipe (console/stop/
+// signal_wake.h). True when a read would not block.
 bool WaitForInput(int descriptor, int millis);
 
 // True when reads of `descriptor` never block for long: a plain file.

@@ -1,5 +1,5 @@
-// The waits for input and for room with poll(), and the wake that a
-// signal handler gives.
+// The waits for input and for room with poll() on the descriptor and on the
+// self-pipe that a signal handler writes to.
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>

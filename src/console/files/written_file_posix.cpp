@@ -1,5 +1,6 @@
-// Unnamed files (O_TMPFILE) named by linkat, permission bits by fchmod, the
-// mark of use by flock, room set aside by fallocate.
+// The plain POSIX side of a file being written: the permission bits it
+// keeps (stat, fchmod), the mark of use and the leftovers of ended runs
+// (flock), the disk a file takes (fstat).
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -11,30 +12,6 @@
 #include <string>
 
 #include "console/files/written_file.h"
-
-namespace {
-std::string DescriptorPath(int descriptor) { return "/proc/self/fd/" + std::to_string(descriptor); }
-}  // namespace
-
-int CreateUnnamedFile(const std::string& directory) {
-  const int descriptor = open(directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-  if (descriptor < 0) return -1;
-  // Naming it later goes through /proc (AT_EMPTY_PATH alone needs a
-  // privilege); without /proc, a named temporary file does the job.
-  if (access(DescriptorPath(descriptor).c_str(), F_OK) != 0) {
-    close(descriptor);
-    return -1;
-  }
-  return descriptor;
-}
-
-int NameUnnamedFile(int descriptor, const std::string& path) {
-  if (linkat(AT_FDCWD, DescriptorPath(descriptor).c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0)
-    return 0;
-  const int failure = errno;
-  if (failure != EEXIST && linkat(descriptor, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH) == 0) return 0;
-  return failure;
-}
 
 namespace {
 // Read once: umask() can only be read by setting it.
@@ -73,10 +50,6 @@ bool IsLeftoverOfEndedRun(const std::string& path, unsigned long process) {
                      (flock(descriptor, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK);
   close(descriptor);
   return ended;
-}
-
-void SetRoomAside(int descriptor, std::uint64_t offset, std::uint64_t length) {
-  fallocate(descriptor, FALLOC_FL_KEEP_SIZE, static_cast<off_t>(offset), static_cast<off_t>(length));
 }
 
 std::uint64_t AllocatedBytesOf(int descriptor) {

@@ -39,7 +39,8 @@ struct RunTimeError {
   std::string cause = {};    // plain words for it, where the fixed message says too little; or ""
 };
 
-// A break requested from outside, on its way out of the call stack to
+// A break requested from outside (SIGINT; on the command line SIGTERM and
+// SIGHUP too, break_signal.h), on its way out of the call stack to
 // where the mode ends the run: "*Break*" on the screen, "interrupted" on the
 // command line.
 struct BreakStop {};

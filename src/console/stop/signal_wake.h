@@ -1,5 +1,7 @@
-// A descriptor that a signal handler makes readable, so that a wait for a
-// key or for input ends at once and looks at what the signal asked for.
+// The self-pipe: a descriptor that a signal handler makes readable, so that
+// a poll() for a key or for input ends at once and looks at what the signal
+// asked for. On Windows an event the console control handler sets, with no
+// descriptor to give.
 #pragma once
 
 // Opened on first use and kept for the life of the process.

@@ -4,8 +4,8 @@
 #include <map>
 #include <string>
 
+#include "console/code_page_437.h"
 #include "console/console.h"
-#include "console/terminal/code_page_437.h"
 
 namespace {
 
@@ -199,22 +199,6 @@ Step TakeEscape(std::string_view bytes, PcKey& key) {
   return {Decoded::Key, 1, false};
 }
 
-std::size_t Utf8Length(unsigned char lead) {
-  if (lead >= 0xC2 && lead <= 0xDF) return 2;
-  if (lead >= 0xE0 && lead <= 0xEF) return 3;
-  if (lead >= 0xF0 && lead <= 0xF4) return 4;
-  return 0;
-}
-
-bool IsContinuation(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
-
-char32_t DecodeUtf8(std::string_view bytes) {
-  char32_t character = static_cast<unsigned char>(bytes[0]) & (0x7F >> bytes.size());
-  for (std::size_t at = 1; at < bytes.size(); ++at)
-    character = (character << 6) | (static_cast<unsigned char>(bytes[at]) & 0x3F);
-  return character;
-}
-
 // The glyphs of the control codes are not typed as characters on a PC,
 // except the pilcrow (20) and the section sign (21), which keyboards have.
 bool IsTypeableCode(int code) { return (code >= 0x20 && code != 0x7F) || code == 20 || code == 21; }
@@ -224,7 +208,7 @@ Step TakeUtf8(std::string_view bytes, PcKey& key) {
   if (length == 0) return {Decoded::Refused, 1, false};
   for (std::size_t at = 1; at < length; ++at) {
     if (at == bytes.size()) return Waiting();
-    if (!IsContinuation(bytes[at])) return {Decoded::Refused, at, false};
+    if (!IsUtf8Continuation(bytes[at])) return {Decoded::Refused, at, false};
   }
   char32_t character = DecodeUtf8(bytes.substr(0, length));
   constexpr std::array<char32_t, 5> Smallest = {0, 0, 0x80, 0x800, 0x10000};

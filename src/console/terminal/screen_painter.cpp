@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "console/terminal/code_page_437.h"
+#include "console/code_page_437.h"
 
 namespace {
 

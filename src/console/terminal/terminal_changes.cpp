@@ -1,6 +1,9 @@
 // Every change made to the terminal, with what undoes it, recorded before
-// it is made: each way out (the close, exit, a fatal signal, a stop) runs the
-// same undo, and the return from a stop makes the changes again.
+// it is made: the termios settings (raw mode by tcsetattr, the settings
+// found kept for the undo) and escape sequences with the ones that undo
+// them (the cursor shown again, the attributes reset and the cursor put
+// under the frame). Each way out (the close, exit, a fatal signal, SIGTSTP)
+// runs the same undo, and SIGCONT makes the changes again.
 #include <termios.h>
 #include <unistd.h>
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "console/terminal/code_page_437.h"
+#include "console/code_page_437.h"
 
 namespace {
 

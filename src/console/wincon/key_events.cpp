@@ -2,8 +2,8 @@
 
 #include <array>
 
+#include "console/code_page_437.h"
 #include "console/console.h"
-#include "console/terminal/code_page_437.h"
 
 namespace {
 

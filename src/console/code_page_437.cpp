@@ -1,4 +1,4 @@
-#include "console/terminal/code_page_437.h"
+#include "console/code_page_437.h"
 
 #include <array>
 #include <string_view>
@@ -95,4 +95,20 @@ int Cp437FromUnicode(char32_t character) {
   for (const Alias& alias : Aliases)
     if (alias.character == character) return alias.code;
   return -1;
+}
+
+std::size_t Utf8Length(unsigned char lead) {
+  if (lead >= 0xC2 && lead <= 0xDF) return 2;
+  if (lead >= 0xE0 && lead <= 0xEF) return 3;
+  if (lead >= 0xF0 && lead <= 0xF4) return 4;
+  return 0;
+}
+
+bool IsUtf8Continuation(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
+
+char32_t DecodeUtf8(std::string_view bytes) {
+  char32_t character = static_cast<unsigned char>(bytes[0]) & (0x7F >> bytes.size());
+  for (std::size_t at = 1; at < bytes.size(); ++at)
+    character = (character << 6) | (static_cast<unsigned char>(bytes[at]) & 0x3F);
+  return character;
 }
