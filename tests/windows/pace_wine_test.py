@@ -17,6 +17,7 @@ sys.path.insert(0, HERE)
 import send_wine_test as wine  # noqa: E402
 from pace_cases import PaceCases  # noqa: E402
 from sim_kit import kit_text  # noqa: E402
+from wine_prefix import start_prefix  # noqa: E402
 
 # A name of its own: the send tests, which may run at the same time in the
 # same prefix, link theirs.
@@ -69,10 +70,5 @@ if __name__ == "__main__":
     if not os.access(wine.WINE, os.X_OK) or not os.path.isfile(wine.EXE):
         print("SKIP: needs %s and %s (cmake --workflow --preset windows)" % (wine.WINE, wine.EXE))
         sys.exit(77)
-    wine.PREFIX = os.path.join(os.path.dirname(wine.EXE), "wine")
-    server_environment = dict(os.environ, WINEPREFIX=wine.PREFIX)
-    subprocess.run([os.path.join(os.path.dirname(wine.WINE), "wineserver"), "-p5"], env=server_environment,
-                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False)
-    subprocess.run([os.path.join(ROOT, "tools", "wine_run.sh"), wine.PREFIX, wine.EXE, "--version"],
-                   check=True, stdout=subprocess.DEVNULL)
+    wine.PREFIX = start_prefix(wine.EXE)
     unittest.main(verbosity=2)

@@ -15,6 +15,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
 sys.path.insert(0, os.path.join(ROOT, "tests", "receive"))
 from receive_cases import ReceiveCases  # noqa: E402
+sys.path.insert(0, HERE)
+from wine_prefix import start_prefix  # noqa: E402
 
 WINE = os.environ.get("HEX2KIT_WINE64", "/usr/lib/wine/wine64")
 EXE = None
@@ -64,10 +66,5 @@ if __name__ == "__main__":
     if not os.access(WINE, os.X_OK) or not os.path.isfile(EXE) or shutil.which("srec_cmp") is None:
         print("SKIP: needs %s, %s (cmake --workflow --preset windows) and srec_cmp" % (WINE, EXE))
         sys.exit(77)
-    PREFIX = os.path.join(os.path.dirname(EXE), "wine")
-    server_environment = dict(os.environ, WINEPREFIX=PREFIX)
-    subprocess.run([os.path.join(os.path.dirname(WINE), "wineserver"), "-p5"], env=server_environment,
-                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False)
-    subprocess.run([os.path.join(ROOT, "tools", "wine_run.sh"), PREFIX, EXE, "--version"],
-                   check=True, stdout=subprocess.DEVNULL)
+    PREFIX = start_prefix(EXE)
     unittest.main(verbosity=2)

@@ -24,6 +24,8 @@ ROOT = os.path.dirname(os.path.dirname(HERE))
 sys.path.insert(0, os.path.join(ROOT, "tests", "send"))
 from send_cases import SendCases  # noqa: E402
 from sim_kit import kit_text  # noqa: E402
+sys.path.insert(0, HERE)
+from wine_prefix import start_prefix  # noqa: E402
 
 WINE = os.environ.get("HEX2KIT_WINE64", "/usr/lib/wine/wine64")
 EXE = None
@@ -258,13 +260,6 @@ if __name__ == "__main__":
     if not os.access(WINE, os.X_OK) or not os.path.isfile(EXE):
         print("SKIP: needs %s and %s (cmake --workflow --preset windows)" % (WINE, EXE))
         sys.exit(77)
-    PREFIX = os.path.join(os.path.dirname(EXE), "wine")
     PROBE = os.path.join(os.path.dirname(EXE), "tests", "console_probe.exe")
-    # The prefix is made on the first run of a program in it; its server,
-    # started here, keeps quiet and stays for the runs of the tests.
-    server_environment = dict(os.environ, WINEPREFIX=PREFIX)
-    subprocess.run([os.path.join(os.path.dirname(WINE), "wineserver"), "-p5"], env=server_environment,
-                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False)
-    subprocess.run([os.path.join(ROOT, "tools", "wine_run.sh"), PREFIX, EXE, "--version"],
-                   check=True, stdout=subprocess.DEVNULL)
+    PREFIX = start_prefix(EXE)
     unittest.main(verbosity=2)

@@ -22,6 +22,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
 sys.path.insert(0, os.path.join(ROOT, "tests", "talk"))
 from terminal_test import Monitor, wait_until  # noqa: E402
+sys.path.insert(0, HERE)
+from wine_prefix import start_prefix  # noqa: E402
 
 WINE = os.environ.get("HEX2KIT_WINE64", "/usr/lib/wine/wine64")
 EXE = None
@@ -242,13 +244,5 @@ if __name__ == "__main__":
             not os.path.isfile(PROBE):
         print("SKIP: needs tmux, %s, %s and %s (cmake --workflow --preset windows)" % (WINE, EXE, PROBE))
         sys.exit(77)
-    PREFIX = os.path.join(os.path.dirname(EXE), "wine")
-    # The prefix's server started here, quiet: a pseudo-terminal it opens
-    # first becomes its terminal, and what it writes when that one hangs up
-    # must land in no pane. It stays for the runs of the tests.
-    subprocess.run([os.path.join(os.path.dirname(WINE), "wineserver"), "-p5"],
-                   env=dict(os.environ, WINEPREFIX=PREFIX), stdout=subprocess.DEVNULL,
-                   stderr=subprocess.DEVNULL, check=False)
-    subprocess.run([os.path.join(ROOT, "tools", "wine_run.sh"), PREFIX, EXE, "--version"],
-                   check=True, stdout=subprocess.DEVNULL)
+    PREFIX = start_prefix(EXE)
     unittest.main(verbosity=2)
