@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <exception>
 
+#include "console/system.h"
+
 namespace {
 
 constexpr std::size_t MostRoutines = 16;
@@ -45,6 +47,16 @@ void PutEverythingBack() {
   }
 }
 
-void CatchTerminate() { PreviousTerminate = std::set_terminate(OnTerminate); }
+void TakeCommonWaysOut() {
+  PreviousTerminate = std::set_terminate(OnTerminate);
+  // The normal end runs the list too.
+  static const bool AtExit = std::atexit(PutEverythingBack) == 0;
+  static_cast<void>(AtExit);
+  // A temporary file is never left behind.
+  JoinPutBack(RemoveTemporaryFiles);
+}
 
-void ReleaseTerminate() { std::set_terminate(PreviousTerminate); }
+void GiveBackCommonWaysOut() {
+  LeavePutBack(RemoveTemporaryFiles);
+  std::set_terminate(PreviousTerminate);
+}

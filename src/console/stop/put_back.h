@@ -21,6 +21,8 @@ void LeavePutBack(PutBackRoutine routine);
 // twice. Async-signal-safe.
 void PutEverythingBack();
 
-// std::terminate puts everything back before the handler found goes on.
-void CatchTerminate();
-void ReleaseTerminate();
+// The ways out every host has, taken over with the signals: std::terminate
+// and the normal end run the list, and the temporary files are on it. The
+// signal owner of each host calls these beside its own handlers.
+void TakeCommonWaysOut();
+void GiveBackCommonWaysOut();

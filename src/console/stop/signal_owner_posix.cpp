@@ -151,17 +151,11 @@ void CatchAll() {
 #ifdef SIGRTMIN
   for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) Catch(signal);
 #endif
-  CatchTerminate();
-  // The normal end runs the list too.
-  static const bool AtExit = std::atexit(PutEverythingBack) == 0;
-  static_cast<void>(AtExit);
-  // A temporary file is never left behind.
-  JoinPutBack(RemoveTemporaryFiles);
+  TakeCommonWaysOut();
 }
 
 void ReleaseAll() {
-  LeavePutBack(RemoveTemporaryFiles);
-  ReleaseTerminate();
+  GiveBackCommonWaysOut();
   for (std::size_t index = CaughtCount; index > 0; --index) {
     const PreviousAction& previous = PreviousActions[index - 1];
     sigaction(previous.signal, &previous.action, nullptr);

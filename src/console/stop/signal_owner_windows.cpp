@@ -84,17 +84,11 @@ void CatchAll() {
   OpenSignalWake();
   HandlerSet = SetConsoleCtrlHandler(OnControlEvent, TRUE) != 0;
   PreviousFilter = SetUnhandledExceptionFilter(OnCrash);
-  CatchTerminate();
-  // The normal end runs the list too.
-  static const bool AtExit = std::atexit(PutEverythingBack) == 0;
-  static_cast<void>(AtExit);
-  // A temporary file is never left behind.
-  JoinPutBack(RemoveTemporaryFiles);
+  TakeCommonWaysOut();
 }
 
 void ReleaseAll() {
-  LeavePutBack(RemoveTemporaryFiles);
-  ReleaseTerminate();
+  GiveBackCommonWaysOut();
   SetUnhandledExceptionFilter(PreviousFilter);
   if (HandlerSet) SetConsoleCtrlHandler(OnControlEvent, FALSE);
   HandlerSet = false;
