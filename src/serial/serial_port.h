@@ -88,3 +88,8 @@ void DropPortInput();
 // input (a terminal session watches the keys too): the file descriptor on
 // POSIX, the HANDLE on Windows; -1 when no port is open.
 std::intptr_t PortHostHandle();
+
+// The host's side of OpenSerialPort, which serial_port.cpp shares between the
+// hosts: opens the port by its name, takes it for this program alone and
+// sets the line; what it did is undone by CloseSerialPort on a failure.
+PortOutcome PreparePort(const std::string& name, const LineSettings& line);

@@ -37,7 +37,6 @@ struct OpenPort {
 };
 
 OpenPort Port;
-std::uint64_t Openings = 0;
 
 PortOutcome Failure(PortProblem problem, std::string detail = {}) { return {problem, std::move(detail)}; }
 
@@ -173,20 +172,6 @@ void PutPortBack() {
   if (Port.exclusiveSet != 0) ioctl(Port.descriptor, TIOCNXCL);
 }
 
-PortOutcome PreparePort(const std::string& name, const LineSettings& line) {
-  Port.descriptor = open(name.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  if (Port.descriptor < 0) return OpenFailure(name, errno);
-  struct stat status {};
-  if (fstat(Port.descriptor, &status) != 0 || !S_ISCHR(status.st_mode))
-    return Failure(PortProblem::NotSerial);
-  if (tcgetattr(Port.descriptor, &Port.found) != 0) return Failure(PortProblem::NotSerial);
-  // From here every way out puts the port back.
-  JoinPutBack(PutPortBack);
-  PortOutcome taken = TakePort(name);
-  if (taken.problem != PortProblem::None) return taken;
-  return SetLine(line);
-}
-
 long MillisSince(const timespec& start) {
   timespec now{};
   clock_gettime(CLOCK_MONOTONIC, &now);
@@ -229,12 +214,18 @@ PortOutcome HungUp() { return Failure(PortProblem::LineLost, "the port hung up")
 
 }  // namespace
 
-PortOutcome OpenSerialPort(const std::string& name, const LineSettings& line) {
-  CloseSerialPort();
-  ++Openings;
-  PortOutcome outcome = PreparePort(name, line);
-  if (outcome.problem != PortProblem::None) CloseSerialPort();
-  return outcome;
+PortOutcome PreparePort(const std::string& name, const LineSettings& line) {
+  Port.descriptor = open(name.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (Port.descriptor < 0) return OpenFailure(name, errno);
+  struct stat status {};
+  if (fstat(Port.descriptor, &status) != 0 || !S_ISCHR(status.st_mode))
+    return Failure(PortProblem::NotSerial);
+  if (tcgetattr(Port.descriptor, &Port.found) != 0) return Failure(PortProblem::NotSerial);
+  // From here every way out puts the port back.
+  JoinPutBack(PutPortBack);
+  PortOutcome taken = TakePort(name);
+  if (taken.problem != PortProblem::None) return taken;
+  return SetLine(line);
 }
 
 void CloseSerialPort() {
@@ -247,8 +238,6 @@ void CloseSerialPort() {
   Port.exclusiveSet = 0;
   Port.exclusiveFound = false;
 }
-
-std::uint64_t PortOpening() { return Openings; }
 
 std::ptrdiff_t WriteToPort(const char* bytes, std::size_t count, PortOutcome& outcome) {
   const ssize_t written = write(Port.descriptor, bytes, count);

@@ -41,7 +41,6 @@ struct OpenPort {
 };
 
 OpenPort Port;
-std::uint64_t Openings = 0;
 
 PortOutcome Failure(PortProblem problem, std::string detail = {}) { return {problem, std::move(detail)}; }
 
@@ -196,21 +195,6 @@ void PutPortBack() {
   SetCommTimeouts(handle, &Port.foundTimeouts);
 }
 
-PortOutcome PreparePort(const std::string& name, const LineSettings& line) {
-  Port.handle = CreateFileW(DevicePathOf(name).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (Port.handle == INVALID_HANDLE_VALUE) return OpenFailure(name, GetLastError());
-  Port.found.DCBlength = sizeof(DCB);
-  if (GetFileType(Port.handle) != FILE_TYPE_CHAR || GetCommState(Port.handle, &Port.found) == 0 ||
-      GetCommTimeouts(Port.handle, &Port.foundTimeouts) == 0)
-    return Failure(PortProblem::NotSerial);
-  // From here every way out puts the port back.
-  JoinPutBack(PutPortBack);
-  // Pauses of a few milliseconds need the fine timer.
-  Port.fineTimer = timeBeginPeriod(1) == TIMERR_NOERROR;
-  return SetLine(line);
-}
-
 // What the port reports of itself; false when it no longer answers.
 bool PortStatus(COMSTAT& status, PortOutcome& outcome) {
   DWORD errors = 0;
@@ -227,12 +211,19 @@ long long MillisUntil(Clock::time_point end) {
 
 }  // namespace
 
-PortOutcome OpenSerialPort(const std::string& name, const LineSettings& line) {
-  CloseSerialPort();
-  ++Openings;
-  PortOutcome outcome = PreparePort(name, line);
-  if (outcome.problem != PortProblem::None) CloseSerialPort();
-  return outcome;
+PortOutcome PreparePort(const std::string& name, const LineSettings& line) {
+  Port.handle = CreateFileW(DevicePathOf(name).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (Port.handle == INVALID_HANDLE_VALUE) return OpenFailure(name, GetLastError());
+  Port.found.DCBlength = sizeof(DCB);
+  if (GetFileType(Port.handle) != FILE_TYPE_CHAR || GetCommState(Port.handle, &Port.found) == 0 ||
+      GetCommTimeouts(Port.handle, &Port.foundTimeouts) == 0)
+    return Failure(PortProblem::NotSerial);
+  // From here every way out puts the port back.
+  JoinPutBack(PutPortBack);
+  // Pauses of a few milliseconds need the fine timer.
+  Port.fineTimer = timeBeginPeriod(1) == TIMERR_NOERROR;
+  return SetLine(line);
 }
 
 void CloseSerialPort() {
@@ -245,8 +236,6 @@ void CloseSerialPort() {
   Port.settingsChanged = false;
   Port.fineTimer = false;
 }
-
-std::uint64_t PortOpening() { return Openings; }
 
 std::ptrdiff_t WriteToPort(const char* bytes, std::size_t count, PortOutcome& outcome) {
   DWORD written = 0;
