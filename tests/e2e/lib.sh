@@ -256,6 +256,22 @@ e2e_expect_cursor_shown() {
   [ "$(e2e_tmux display-message -p -t e2e '#{cursor_flag}')" = 1 ] || e2e_fail "the cursor is hidden"
 }
 
+# Sends SIGNAL to the screen run and waits for the end that signal gives:
+# SIGINT is a break ("*Break*", status 1), any other ends the run with the
+# signal's own status; the cursor is shown again either way.
+e2e_end_by_signal() {
+  local signal=$1 status
+  kill "-$signal" "$(e2e_pid)"
+  if [ "$signal" = INT ]; then
+    e2e_wait_for "*Break*"
+    status=1
+  else
+    status=$((128 + $(kill -l "$signal")))
+  fi
+  e2e_expect_end $status
+  e2e_expect_cursor_shown
+}
+
 # Polls until the cursor state matches the pattern STATE ("1 12 48": shown
 # on row 13, column 49; "0 *": hidden).
 e2e_wait_cursor() {

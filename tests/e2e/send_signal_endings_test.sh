@@ -36,7 +36,7 @@ start_held_kit() {
 }
 
 one_ending() {
-  local signal=$1 status
+  local signal=$1
   e2e_directory
   cp "$E2E_WORK/PROG.HEX" "$E2E_DIR/PROG.HEX"
   start_held_kit
@@ -49,15 +49,7 @@ one_ending() {
   e2e_pick PROG
   e2e_answer_echo N
   e2e_wait_for "SENDING TO $port"
-  kill "-$signal" "$(e2e_pid)"
-  if [ "$signal" = INT ]; then
-    e2e_wait_for "*Break*"
-    status=1
-  else
-    status=$((128 + $(kill -l "$signal")))
-  fi
-  e2e_expect_end $status
-  e2e_expect_cursor_shown
+  e2e_end_by_signal "$signal"
   stty -a -F "$port" >"$E2E_DIR.port.after"
   cmp -s "$E2E_DIR.port.before" "$E2E_DIR.port.after" ||
     e2e_fail "the port's settings changed: $(diff "$E2E_DIR.port.before" "$E2E_DIR.port.after")"

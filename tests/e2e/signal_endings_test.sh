@@ -48,17 +48,9 @@ in_conversion() {
 }
 
 one_ending() {
-  local place=$1 signal=$2 status
+  local place=$1 signal=$2
   $place
-  kill "-$signal" "$(e2e_pid)"
-  if [ "$signal" = INT ]; then
-    e2e_wait_for "*Break*"
-    status=1
-  else
-    status=$((128 + $(kill -l "$signal")))
-  fi
-  e2e_expect_end $status
-  e2e_expect_cursor_shown
+  e2e_end_by_signal "$signal"
   e2e_expect_older_kit_kept
   echo "ok: SIG$signal $place"
 }
