@@ -7,6 +7,7 @@
 #include "check/check_findings.h"
 #include "check/record_digits.h"
 #include "check/record_types.h"
+#include "check/usual_records.h"
 #include "console/hex_text.h"
 
 namespace {
@@ -18,12 +19,6 @@ bool IsEndRecordForm(std::string_view line) {
 }
 
 std::string LineNumberText(std::uint64_t line) { return std::to_string(line); }
-
-// Whether the conversion still turns lines into KIT lines: it has met
-// neither byte count 00 nor a line that stops the run.
-bool ConversionReads() {
-  return HexCheck.stopLine == 0 && HexCheck.runStop.line == 0 && HexCheck.negativeCountLine == 0;
-}
 
 // Records after the line where the conversion stops never reach the kit:
 // said once, at the first of them. An end record after a record of byte
@@ -127,18 +122,10 @@ void NoteChecksumDefect(std::string_view line, std::uint8_t byteSum) {
 // of the data that stays inside its segment.
 bool TakeUsualDataRecord(std::string_view line) {
   SoundRecord record;
-  const bool usual = ReadSoundRecord(line, record) && record.type == 0 && HexCheck.endLine == 0 &&
-                     ConversionReads() && record.offset + record.count <= 0x10000;
-  if (!usual) return false;
-  ++HexCheck.records;
-  ++HexCheck.kitLines;
-  ++HexCheck.soundKitLines;
-  HexCheck.typesSeen |= 1;
-  HexCheck.dataBytes += record.count;
-  if (!HexCheck.memory.ranges.empty()) NoteKitData(record.offset, record.count);
-  if (AddLoadRange(HexCheck.ranges, HexCheck.addressBase + record.offset, record.count, HexCheck.lineNumber))
-    NoteOverlap(HexCheck.ranges.overlap);
-  return true;
+  const bool usual = ReadSoundRecord(line, record) && record.type == 0 && UsualRecordsTaken() &&
+                     record.offset + record.count <= 0x10000;
+  if (usual) TakeUsualRecord(record.offset, record.count);
+  return usual;
 }
 
 // Blanks and tabs after a record are read past, and counted.
@@ -172,7 +159,7 @@ void CheckRecordLine(std::string_view line, LineMarks marks) {
   const unsigned count = ByteAt(line, 1);
   if (NoteLengthDefect(line, count)) return;
   if (digits.byteSum != 0) return NoteChecksumDefect(line, digits.byteSum);
-  TakeSoundRecord(line, count, ConversionReads());
+  TakeSoundRecord(line, count, ConversionStillReads());
 }
 
 // Every line but the usual one, and the cause of a stop on it: out of line,

@@ -148,6 +148,18 @@ bool OverlapAbove(LoadRanges& ranges, std::uint32_t first) {
   return ranges.overlap.found;
 }
 
+bool ExtendLoadRun(LoadRanges& ranges, std::uint32_t first, std::uint32_t records, std::uint32_t stride,
+                   std::uint32_t last, std::uint64_t firstLine) {
+  const bool continues = ranges.hasOpen && ranges.openContinues && ranges.openRun.stride == stride &&
+                         first == ranges.openLast + std::uint64_t{1} && firstLine == ranges.openLastLine + 1;
+  if (!continues || last >= ranges.nextKeptFirst) return false;
+  ranges.openLast = last;
+  ranges.openLastLine = firstLine + (records - 1);
+  // Only the last record can differ from the stride.
+  ranges.openContinues = last - first + std::uint64_t{1} == std::uint64_t{records} * stride;
+  return true;
+}
+
 RangeCount CountLoadRanges(const LoadRanges& ranges) {
   if (ranges.countExact)
     return {ranges.lastOfFirst.size() + (ranges.notKept > 0 ? ranges.notKeptCounted : 0), true};

@@ -75,6 +75,14 @@ bool StartLoadRun(LoadRanges& ranges, std::uint32_t first, std::uint32_t count, 
 // Whether the open run's newest record overlaps kept data above it.
 bool OverlapAbove(LoadRanges& ranges, std::uint32_t first);
 
+// Adds at once `records` records from `first` on consecutive lines from
+// `firstLine`, each beginning where the one before ends, all but the last
+// of `stride` bytes, the last ending at `last`: as AddLoadRange would one by
+// one, where they only continue the open run and none of them can reach
+// kept data. False, with nothing added, otherwise.
+bool ExtendLoadRun(LoadRanges& ranges, std::uint32_t first, std::uint32_t records, std::uint32_t stride,
+                   std::uint32_t last, std::uint64_t firstLine);
+
 // Adds the `count` addresses from `first` (count > 0, first + count - 1
 // within 32 bits), written by `line`; returns whether they overlap earlier
 // data that is still known, and puts where in `ranges.overlap`. Inline: the

@@ -51,6 +51,15 @@ struct LineMarks {
   bool endedAtEndMark = false;
 };
 LineMarks LastLineMarks(int channel);
+// A plain file being read, read anywhere (by worker threads): where its
+// next byte lies while its buffer holds none; -1 for any other channel.
+std::int64_t UnbufferedPosition(int channel);
+// The bytes at `offset`, leaving the channel as it is: from any thread,
+// while the channel is not closed. The count read, 0 at the end, -1 when
+// the host fails (a read of the channel's own then says why).
+std::ptrdiff_t ReadBytesAt(int channel, char* bytes, std::size_t count, std::uint64_t offset);
+// The channel reads on from `offset`, for a channel with a position.
+void ReadOnFrom(int channel, std::uint64_t offset);
 void WriteToFile(int channel, std::string_view text);
 // Room for `count` bytes (no more than a line) after what is buffered for
 // the channel, to be filled in place and then added by FillRoom: a text
@@ -60,6 +69,13 @@ void FillRoom(int channel, std::size_t count);
 // Replaces the last byte written to the channel, which is still buffered
 // when nothing was written after it, by `text`.
 void ReplaceLastByteWritten(int channel, std::string_view text);
+// A long text (a block of KIT lines) handed to the host as it lies, in one
+// write with what is buffered before it, but for its last byte, which is
+// buffered for ReplaceLastByteWritten. The `roomBefore` bytes before `text`
+// are free for what is buffered to be put in front when it fits; a short
+// text is buffered as WriteToFile does.
+inline constexpr std::size_t BlockRoomBefore = 64;
+void WriteBlockToFile(int channel, char* text, std::size_t size, std::size_t roomBefore);
 // A file being written is put in place, unless a break was requested before
 // (BreakStop, break_signal.h): then it is left for AbandonAllFiles.
 void CloseFile(int channel);

@@ -11,8 +11,8 @@
 #include "console/files/host_errors.h"
 #include "console/stop/signal_owner.h"
 #include "console/system.h"
+#include "convert/blocks/block_loop.h"
 #include "convert/kit_writer.h"
-#include "convert/record_loop.h"
 #include "driver/command_findings.h"
 #include "driver/command_input.h"
 #include "driver/command_kit_name.h"
@@ -64,7 +64,7 @@ enum class FileOutcome : std::uint8_t { Converted, Failed, Interrupted };
 bool ConvertFile(const FileJob& job) {
   StartRun(job);
   OpenJobFiles(job);
-  ConvertRecordLines(NoRecordEcho);
+  ConvertRecordLinesInBlocks(PlanBlocksForHexFile());
   if (ChecksRefuse(job.hexFile, job.strict)) return false;
   FinishKitFile();
   ReportConversionFindings(job.hexFile);

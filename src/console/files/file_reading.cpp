@@ -17,6 +17,7 @@ constexpr std::uint16_t AtEndAddress = 0x2010;
 constexpr std::uint16_t ReadLineAddress = 0x2011;
 constexpr std::uint16_t ReadPastEndAddress = 0x2012;
 constexpr std::uint16_t HostReadAddress = 0x2013;
+constexpr std::uint16_t ReadAtAddress = 0x2014;
 
 // The longest text the program handles. The rest of a longer line is read
 // and dropped, so that no input, however malformed, makes the line grow
@@ -102,6 +103,27 @@ std::string_view ReadLineView(int channel) {
   file.lastLineMarks = {0, *stop == EndOfFileMark};
   if (*stop != EndOfFileMark) file.begin += (*stop == '\r' && stop[1] == '\n') ? 2 : 1;
   return {begin, static_cast<std::size_t>(stop - begin)};
+}
+
+std::int64_t UnbufferedPosition(int channel) {
+  const FileChannel& file = ChannelInUse(channel, ChannelMode::Reading, ReadAtAddress);
+  if (file.waitsForInput || file.begin != file.end || BytesPresentIn(channel) == 0) return -1;
+  return HostFilePosition(file.descriptor);
+}
+
+std::ptrdiff_t ReadBytesAt(int channel, char* bytes, std::size_t count, std::uint64_t offset) {
+  const int descriptor = ChannelTable[static_cast<std::size_t>(channel - 1)].descriptor;
+  for (;;) {
+    const std::ptrdiff_t read = ReadHostFileAt(descriptor, bytes, count, offset);
+    if (read >= 0 || errno != EINTR) return read;
+  }
+}
+
+void ReadOnFrom(int channel, std::uint64_t offset) {
+  FileChannel& file = ChannelInUse(channel, ChannelMode::Reading, ReadAtAddress);
+  if (!SeekHostFile(file.descriptor, offset)) RaiseHostError(errno, file.hostPath, ReadAtAddress);
+  file.begin = file.end = 0;
+  file.hostEnd = false;
 }
 
 LineMarks LastLineMarks(int channel) {

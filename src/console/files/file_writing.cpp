@@ -17,6 +17,10 @@ constexpr std::uint16_t FlushAddress = 0x2021;
 constexpr std::uint16_t DirectWriteAddress = 0x2022;
 constexpr std::uint16_t RoomAddress = 0x2023;
 constexpr std::uint16_t ReplaceAddress = 0x2024;
+constexpr std::uint16_t BlockWriteAddress = 0x2025;
+
+// A text shorter than this costs less copied than in a write of its own.
+constexpr std::size_t ShortestBlockWritten = 16 * 1024;
 
 // A write that may block waits this long at a time for room.
 constexpr int WaitSliceMillis = 20;
@@ -117,6 +121,22 @@ char* RoomToWrite(int channel, std::size_t count) {
 
 void FillRoom(int channel, std::size_t count) {
   ChannelInUse(channel, ChannelMode::Writing, RoomAddress).end += count;
+}
+
+void WriteBlockToFile(int channel, char* text, std::size_t size, std::size_t roomBefore) {
+  FileChannel& file = ChannelInUse(channel, ChannelMode::Writing, BlockWriteAddress);
+  if (size < ShortestBlockWritten) return WriteToFile(channel, std::string_view(text, size));
+  if (file.end <= roomBefore) {
+    text -= file.end;
+    size += file.end;
+    std::memcpy(text, file.buffer.data(), file.end);
+    file.end = 0;
+  }
+  if (file.end > 0) FlushChannel(file);
+  WriteAllBytes(file, text, size - 1, BlockWriteAddress);
+  SetRoomAhead(file);
+  file.buffer[0] = text[size - 1];
+  file.end = 1;
 }
 
 void ReplaceLastByteWritten(int channel, std::string_view text) {

@@ -42,6 +42,13 @@ int CreateNewHostFile(const std::string& path);
 int OpenHostFileForAppending(const std::string& path);
 // The bytes read, 0 at the end, -1 on failure; EINTR asks for a retry.
 std::ptrdiff_t ReadHostFile(int file, char* bytes, std::size_t count);
+// The same at `offset`, leaving the file's position alone (on Windows,
+// moving it: what reads next from the position seeks first); from any
+// thread. For a file that can be read anywhere.
+std::ptrdiff_t ReadHostFileAt(int file, char* bytes, std::size_t count, std::uint64_t offset);
+// The file's position, for a file that can be read anywhere; -1 otherwise.
+std::int64_t HostFilePosition(int file);
+bool SeekHostFile(int file, std::uint64_t offset);
 // The bytes written, -1 on failure; EINTR asks for a retry.
 std::ptrdiff_t WriteHostFile(int file, const char* bytes, std::size_t count);
 // Cuts the file at its current position.

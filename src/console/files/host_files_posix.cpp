@@ -57,6 +57,16 @@ int OpenHostFileForAppending(const std::string& path) {
 
 std::ptrdiff_t ReadHostFile(int file, char* bytes, std::size_t count) { return read(file, bytes, count); }
 
+std::ptrdiff_t ReadHostFileAt(int file, char* bytes, std::size_t count, std::uint64_t offset) {
+  return pread(file, bytes, count, static_cast<off_t>(offset));
+}
+
+std::int64_t HostFilePosition(int file) { return lseek(file, 0, SEEK_CUR); }
+
+bool SeekHostFile(int file, std::uint64_t offset) {
+  return lseek(file, static_cast<off_t>(offset), SEEK_SET) >= 0;
+}
+
 bool CutHostFile(int file) {
   const off_t position = lseek(file, 0, SEEK_CUR);
   return position >= 0 && ftruncate(file, position) == 0;

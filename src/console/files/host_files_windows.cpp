@@ -161,6 +161,35 @@ std::ptrdiff_t ReadHostFile(int file, char* bytes, std::size_t count) {
   return -1;
 }
 
+std::ptrdiff_t ReadHostFileAt(int file, char* bytes, std::size_t count, std::uint64_t offset) {
+  constexpr std::size_t LargestRead = 1 << 30;
+  OVERLAPPED at{};
+  at.Offset = static_cast<DWORD>(offset);
+  at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+  DWORD read = 0;
+  if (ReadFile(HandleOf(file), bytes, static_cast<DWORD>(std::min(count, LargestRead)), &read, &at))
+    return static_cast<std::ptrdiff_t>(read);
+  if (GetLastError() == ERROR_HANDLE_EOF) return 0;
+  SetErrnoFromLastError();
+  return -1;
+}
+
+// Only a disk file can be read anywhere.
+std::int64_t HostFilePosition(int file) {
+  const HANDLE handle = HandleOf(file);
+  LARGE_INTEGER position{};
+  if (GetFileType(handle) != FILE_TYPE_DISK ||
+      !SetFilePointerEx(handle, LARGE_INTEGER{}, &position, FILE_CURRENT))
+    return -1;
+  return position.QuadPart;
+}
+
+bool SeekHostFile(int file, std::uint64_t offset) {
+  LARGE_INTEGER position{};
+  position.QuadPart = static_cast<LONGLONG>(offset);
+  return Succeeded(SetFilePointerEx(HandleOf(file), position, nullptr, FILE_BEGIN));
+}
+
 bool CutHostFile(int file) { return Succeeded(SetEndOfFile(HandleOf(file))); }
 
 bool CloseHostFile(int file) { return _close(file) == 0; }

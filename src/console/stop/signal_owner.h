@@ -55,3 +55,10 @@ int CaughtStopSignal();
 // come in when let in. Not nested.
 void HoldSignals();
 void LetSignalsIn();
+
+// Called first by a thread started only to compute: the signals that come
+// from outside are left to the program's other threads, whose waits and
+// looks at the break are the ones that must see them; a crash of the thread
+// itself is still caught. Nothing on Windows, whose control events come on
+// a thread of their own.
+void LeaveSignalsToOtherThreads();

@@ -293,3 +293,11 @@ void HoldSignals() {
 }
 
 void LetSignalsIn() { pthread_sigmask(SIG_SETMASK, &MaskBeforeHold, nullptr); }
+
+void LeaveSignalsToOtherThreads() {
+  sigset_t fromOutside;
+  sigfillset(&fromOutside);
+  for (const int crash : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS, SIGABRT})
+    sigdelset(&fromOutside, crash);
+  pthread_sigmask(SIG_BLOCK, &fromOutside, nullptr);
+}

@@ -132,3 +132,5 @@ int TakeCountedCtrlC() { return CtrlCKeys.exchange(0); }
 void HoldSignals() { AcquireSRWLockExclusive(&Held); }
 
 void LetSignalsIn() { ReleaseSRWLockExclusive(&Held); }
+
+void LeaveSignalsToOtherThreads() {}

@@ -1,0 +1,58 @@
+#include "check/usual_records.h"
+
+#include "check/check_state.h"
+#include "check/record_types.h"
+
+namespace {
+// The records after the first at once, where nothing is to be noted of
+// them: they continue its load run and stay inside the kit's memory.
+bool TakeRestAtOnce(const UsualStretch& stretch) {
+  const std::uint32_t rest = stretch.records - 1;
+  const std::uint32_t firstOffset = stretch.firstOffset + std::uint32_t{stretch.stride};
+  const std::uint32_t lastAddress =
+      firstOffset + (rest - 1) * std::uint32_t{stretch.stride} + stretch.lastCount - 1;
+  const KitMemory& memory = HexCheck.memory;
+  if (!memory.ranges.empty() && OutsideKitMemory(memory, firstOffset, lastAddress).found) return false;
+  if (!ExtendLoadRun(HexCheck.ranges, HexCheck.addressBase + firstOffset, rest, stretch.stride,
+                     HexCheck.addressBase + lastAddress, HexCheck.lineNumber + 1))
+    return false;
+  HexCheck.lineNumber += rest;
+  HexCheck.records += rest;
+  HexCheck.kitLines += rest;
+  HexCheck.soundKitLines += rest;
+  HexCheck.dataBytes += std::uint64_t{rest - 1} * stretch.stride + stretch.lastCount;
+  return true;
+}
+}  // namespace
+
+bool ConversionStillReads() {
+  return HexCheck.stopLine == 0 && HexCheck.runStop.line == 0 && HexCheck.negativeCountLine == 0;
+}
+
+bool UsualRecordsTaken() { return HexCheck.endLine == 0 && ConversionStillReads(); }
+
+void TakeUsualRecord(std::uint16_t offset, std::uint8_t count) {
+  ++HexCheck.records;
+  ++HexCheck.kitLines;
+  ++HexCheck.soundKitLines;
+  HexCheck.typesSeen |= 1;
+  HexCheck.dataBytes += count;
+  if (!HexCheck.memory.ranges.empty()) NoteKitData(offset, count);
+  if (AddLoadRange(HexCheck.ranges, HexCheck.addressBase + offset, count, HexCheck.lineNumber))
+    NoteOverlap(HexCheck.ranges.overlap);
+}
+
+void TakeUsualStretch(const UsualStretch& stretch) {
+  if (!HexCheck.checksOn || stretch.records == 0) return;
+  const auto countOf = [&](std::uint32_t record) {
+    return record + 1 == stretch.records ? stretch.lastCount : stretch.stride;
+  };
+  ++HexCheck.lineNumber;
+  TakeUsualRecord(stretch.firstOffset, countOf(0));
+  if (stretch.records == 1 || TakeRestAtOnce(stretch)) return;
+  for (std::uint32_t record = 1; record < stretch.records; ++record) {
+    ++HexCheck.lineNumber;
+    TakeUsualRecord(static_cast<std::uint16_t>(stretch.firstOffset + record * stretch.stride),
+                    countOf(record));
+  }
+}
