@@ -51,8 +51,6 @@ void CloseKitLine(std::string_view ending) {
   WriteToFile(KitChannel, pending);
 }
 
-bool KitLineCanClose() { return Program.PendingInKitFile || !Program.PendingText.empty(); }
-
 // The text is the same either way; the way through PendingText copies it
 // once more, and the echo shows it from there.
 void WriteKitLine(std::string_view addressField, std::string_view hexLine, std::int16_t recordLength) {

@@ -13,9 +13,6 @@
 std::string KitFileNameOf(std::string_view hexFileName);
 
 void CloseKitLine(std::string_view ending);
-// Whether CloseKitLine can close the KIT line now: not after a record of
-// negative length, which stops the run there.
-bool KitLineCanClose();
 // The KIT line of a record, all but its ending: with the echo off, the
 // usual record (four address characters, every data pair whole) goes
 // straight into the KIT file's buffer, its last blank standing in for the

@@ -36,23 +36,21 @@ void WriteKitLines(ConvertedBlock& block, std::size_t textEnd) {
   Program.PendingInKitFile = true;
 }
 
-// The text before the item, its last line left open.
-std::size_t TextBefore(ConvertedBlock& block, const CheckItem& item) {
-  if (item.textBegin == 0) return 0;
-  const std::size_t open = item.textBegin - Program.LineEnd.size();
-  block.TextBase()[open] = ' ';
-  return open + 1;
+// The text before the item, its last line left open: the first byte of
+// its line end stands for the blank that the next ending replaces.
+std::size_t TextBefore(const CheckItem& item) {
+  return item.textBegin == 0 ? 0 : item.textBegin - Program.LineEnd.size() + 1;
 }
 
 // The block's lines as the record loop would take them, where only their
 // checks and then their KIT lines are left: looking at a line can neither
-// stop the run nor change its KIT line, so the checks of them all may come
-// first. The offset of the first line not taken, or the block's end: where
-// the checks no longer take usual records as such, or where closing the
-// KIT line before would stop the run, the record loop reads on itself.
+// stop the run nor change its KIT line, and closing the KIT line before
+// cannot stop it (every line before was one of these, or the record loop
+// went on by itself), so the checks of them all may come first. The offset
+// of the first line not taken, or the block's end: from where the checks
+// no longer take usual records as such, the record loop reads on itself.
 std::size_t TakeBlock(ConvertedBlock& block) {
   if (block.textSize == 0) return block.convertedUpTo;
-  if (!KitLineCanClose()) return block.linesBegin;
   for (const CheckItem& item : block.checks) {
     if (item.stretch.records == 0) {
       ForEachKeptLine(std::string_view(block.kept).substr(item.keptBegin, item.keptEnd - item.keptBegin),
@@ -60,7 +58,7 @@ std::size_t TakeBlock(ConvertedBlock& block) {
     } else if (!HexChecksOn() || UsualRecordsTaken()) {
       TakeUsualStretch(item.stretch);
     } else {
-      WriteKitLines(block, TextBefore(block, item));
+      WriteKitLines(block, TextBefore(item));
       return item.linesBegin;
     }
   }
