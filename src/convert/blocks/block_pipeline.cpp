@@ -1,6 +1,7 @@
 #include "convert/blocks/block_pipeline.h"
 
 #include <chrono>
+#include <system_error>
 
 #include "console/stop/signal_owner.h"
 #include "console/system.h"
@@ -44,7 +45,11 @@ BlockPipeline::BlockPipeline(BlockPlan plan, std::string_view lineEnd, std::uint
   workers_.reserve(plan_.workers);
   for (BlockBytes& bytes : workerBytes_) {
     bytes.Allocate(BlockWindow::Room);
-    workers_.emplace_back([this, &bytes] { Work(bytes.data()); });
+    try {
+      workers_.emplace_back([this, &bytes] { Work(bytes.data()); });
+    } catch (const std::system_error&) {
+      break;  // the host has no more threads to give: the workers there are do
+    }
   }
 }
 

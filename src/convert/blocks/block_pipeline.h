@@ -30,8 +30,10 @@ class BlockPipeline {
   BlockPipeline& operator=(const BlockPipeline&) = delete;
   ~BlockPipeline();
 
+  // Whether any worker could be started.
+  bool Working() const { return !workers_.empty(); }
   // The next block, converted, valid until the next call; nullptr after
-  // the last.
+  // the last. Only while Working().
   ConvertedBlock* Next();
   // Stops the workers, before the channel is read otherwise.
   void Stop();
