@@ -1,13 +1,15 @@
 # Helpers of the bench scripts that time the real binary; sourced.
 
-# Best of RUNS, in seconds; OUTPUT is removed before each run (before the
-# clock starts), so that no run pays for freeing the previous run's output.
+# Best of RUNS, in seconds; OUTPUT is removed and the disk synced before
+# each run (before the clock starts), so that no run pays for freeing the
+# previous run's output or for writing it back.
 # /usr/bin/time counts only hundredths, too coarse.
 best_time() {
   local runs=$1 output=$2 best="" start end seconds
   shift 2
   for _ in $(seq "$runs"); do
     rm -f "$output"
+    sync
     start=$(date +%s%N)
     "$@" >/dev/null 2>&1
     end=$(date +%s%N)
@@ -20,11 +22,13 @@ best_time() {
 # The peak resident memory of a run, in KiB.
 peak_kib() { /usr/bin/time -f "%M" "$@" 2>&1 >/dev/null | tail -n 1; }
 
-# The time of one run in seconds; OUTPUT removed before the clock starts.
+# The time of one run in seconds; OUTPUT removed and the disk synced
+# before the clock starts.
 one_time() {
   local output=$1 start end
   shift
   rm -f "$output"
+  sync
   start=$(date +%s%N)
   "$@" >/dev/null 2>&1
   end=$(date +%s%N)

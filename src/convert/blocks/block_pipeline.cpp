@@ -1,5 +1,6 @@
 #include "convert/blocks/block_pipeline.h"
 
+#include <algorithm>
 #include <chrono>
 #include <system_error>
 
@@ -34,11 +35,12 @@ BlockPipeline::BlockPipeline(BlockPlan plan, std::string_view lineEnd, std::uint
     : plan_(plan),
       lineEnd_(lineEnd),
       start_(start),
-      blocks_((size + plan.blockSize - 1) / plan.blockSize),
+      blocks_(BlocksIn(size)),
       slots_(1 + plan.blocksAhead),
       workerBytes_(plan.workers) {
   for (Slot& slot : slots_) {
-    slot.block.text.Allocate(TextRoomFor(plan_.blockSize + LongestLineTaken));
+    // The first blocks of a plan of a few bytes may be longer than its size.
+    slot.block.text.Allocate(TextRoomFor(std::max<std::size_t>(plan_.blockSize, 4) + LongestLineTaken));
     slot.block.checks.reserve(ItemsReserved);
     slot.block.kept.reserve(KeptReserved);
   }
@@ -54,6 +56,25 @@ BlockPipeline::BlockPipeline(BlockPlan plan, std::string_view lineEnd, std::uint
 }
 
 BlockPipeline::~BlockPipeline() { Stop(); }
+
+// The first blocks grow from an eighth of the size to the whole, so that
+// the first KIT text is soon ready to be written while the others are
+// converted: then a half, a quarter and two eighths of the size lie
+// before the first whole one.
+std::uint64_t BlockPipeline::BlockBegin(std::uint64_t sequence) const {
+  constexpr std::uint64_t EighthsBefore[] = {0, 1, 2, 4, 8};
+  const std::uint64_t eighth = std::max<std::uint64_t>(plan_.blockSize / 8, 1);
+  if (sequence < 4) return EighthsBefore[sequence] * eighth;
+  return EighthsBefore[4] * eighth + (sequence - 4) * plan_.blockSize;
+}
+
+std::uint64_t BlockPipeline::BlocksIn(std::uint64_t size) const {
+  std::uint64_t blocks = 0;
+  while (blocks < 4 && BlockBegin(blocks) < size) ++blocks;
+  if (size <= BlockBegin(4)) return blocks;
+  const std::uint64_t rest = size - BlockBegin(4);
+  return 4 + (rest + plan_.blockSize - 1) / plan_.blockSize;
+}
 
 void BlockPipeline::Stop() {
   {
@@ -102,8 +123,8 @@ void BlockPipeline::Work(char* room) {
 // first block's at its start.
 void BlockPipeline::ConvertAt(ConvertedBlock& block, std::uint64_t sequence, char* room) const {
   const std::size_t before = sequence > 0 ? 1 : 0;
-  block.fileOffset = start_ + sequence * plan_.blockSize - before;
-  block.linesLimit = before + plan_.blockSize;
+  block.fileOffset = start_ + BlockBegin(sequence) - before;
+  block.linesLimit = before + (BlockBegin(sequence + 1) - BlockBegin(sequence));
   BlockWindow window(room, block.fileOffset, block.linesLimit + LongestLineTaken + 2);
   block.linesBegin = before == 0 ? 0 : window.LineStartAfterLineFeed(0, block.linesLimit);
   ConvertBlock(block, window, lineEnd_);

@@ -45,6 +45,8 @@ class BlockPipeline {
   };
 
   Slot& SlotOf(std::uint64_t sequence) { return slots_[sequence % slots_.size()]; }
+  std::uint64_t BlockBegin(std::uint64_t sequence) const;  // from start_
+  std::uint64_t BlocksIn(std::uint64_t size) const;
   void HandOut();
   void ConvertAt(ConvertedBlock& block, std::uint64_t sequence, char* room) const;
   void Work(char* room);
