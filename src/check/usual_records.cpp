@@ -1,8 +1,5 @@
 #include "check/usual_records.h"
 
-#include "check/check_state.h"
-#include "check/record_types.h"
-
 namespace {
 // The records after the first at once, where nothing is to be noted of
 // them: they continue its load run and stay inside the kit's memory.
@@ -24,23 +21,6 @@ bool TakeRestAtOnce(const UsualStretch& stretch) {
   return true;
 }
 }  // namespace
-
-bool ConversionStillReads() {
-  return HexCheck.stopLine == 0 && HexCheck.runStop.line == 0 && HexCheck.negativeCountLine == 0;
-}
-
-bool UsualRecordsTaken() { return HexCheck.endLine == 0 && ConversionStillReads(); }
-
-void TakeUsualRecord(std::uint16_t offset, std::uint8_t count) {
-  ++HexCheck.records;
-  ++HexCheck.kitLines;
-  ++HexCheck.soundKitLines;
-  HexCheck.typesSeen |= 1;
-  HexCheck.dataBytes += count;
-  if (!HexCheck.memory.ranges.empty()) NoteKitData(offset, count);
-  if (AddLoadRange(HexCheck.ranges, HexCheck.addressBase + offset, count, HexCheck.lineNumber))
-    NoteOverlap(HexCheck.ranges.overlap);
-}
 
 void TakeUsualStretch(const UsualStretch& stretch) {
   if (!HexCheck.checksOn || stretch.records == 0) return;

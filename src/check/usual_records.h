@@ -5,16 +5,31 @@
 
 #include <cstdint>
 
+#include "check/check_state.h"
+#include "check/record_types.h"
+
 // Whether the conversion still turns lines into KIT lines: it has met
 // neither byte count 00 nor a line that stops the run.
-bool ConversionStillReads();
+inline bool ConversionStillReads() {
+  return HexCheck.stopLine == 0 && HexCheck.runStop.line == 0 && HexCheck.negativeCountLine == 0;
+}
 
 // Whether a sound data record inside its segment, as the next line, is now
 // a usual record: the data has not ended.
-bool UsualRecordsTaken();
+inline bool UsualRecordsTaken() { return HexCheck.endLine == 0 && ConversionStillReads(); }
 
 // The usual record of `count` bytes at `offset`, on line HexCheck.lineNumber.
-void TakeUsualRecord(std::uint16_t offset, std::uint8_t count);
+// Inline: it is most of the checks' work on the usual line.
+inline void TakeUsualRecord(std::uint16_t offset, std::uint8_t count) {
+  ++HexCheck.records;
+  ++HexCheck.kitLines;
+  ++HexCheck.soundKitLines;
+  HexCheck.typesSeen |= 1;
+  HexCheck.dataBytes += count;
+  if (!HexCheck.memory.ranges.empty()) NoteKitData(offset, count);
+  if (AddLoadRange(HexCheck.ranges, HexCheck.addressBase + offset, count, HexCheck.lineNumber))
+    NoteOverlap(HexCheck.ranges.overlap);
+}
 
 // Usual records on consecutive lines, each beginning where the one before
 // ends, all but the last of `stride` bytes.

@@ -27,6 +27,10 @@ void EndRecordLines() {
   StopIfBreakRequested();
 }
 
+namespace {
+// One line as the line reader gives it, `marks` telling what it dropped:
+// checked, and turned into a KIT line, the one before it closed. False
+// when the data ends at this line.
 bool ConvertRecordLine(std::string_view hexLine, LineMarks marks, bool firstLine, RecordEcho echo) {
   CheckHexLine(hexLine, marks);  // only looks at the line
   if (firstLine) hexLine = WithoutByteOrderMark(hexLine);
@@ -38,19 +42,24 @@ bool ConvertRecordLine(std::string_view hexLine, LineMarks marks, bool firstLine
   WriteKitLine(address, hexLine, recordLength);
   return true;
 }
+}  // namespace
 
 // A break is looked at for every record and by every read, and once more
 // at the end of the data.
-void ConvertRecordLines(RecordEcho echo) {
-  StartRecordLines();
-  for (bool firstLine = true; !AtEnd(HexChannel); firstLine = false) {
+void ConvertChannelLines(bool firstLine, RecordEcho echo) {
+  for (; !AtEnd(HexChannel); firstLine = false) {
     StopIfBreakRequested();
     const std::string_view hexLine = ReadLineView(HexChannel);
     if (!ConvertRecordLine(hexLine, LastLineMarks(HexChannel), firstLine, echo)) {
       // The data ends here; the checks read on for what the kit would miss.
       CheckLinesToEnd(HexChannel);
-      break;
+      return;
     }
   }
+}
+
+void ConvertRecordLines(RecordEcho echo) {
+  StartRecordLines();
+  ConvertChannelLines(true, echo);
   EndRecordLines();
 }

@@ -3,8 +3,6 @@
 
 #include <string_view>
 
-#include "console/system.h"
-
 // What is shown of each record as it is converted, handed the record's
 // address field after the KIT line before it is closed (in PendingText) and
 // before its own is begun. The screen run's echo; the command line has none.
@@ -19,15 +17,13 @@ inline constexpr RecordEcho NoRecordEcho = nullptr;
 // the file, also those after the end of the data, and end with it.
 void ConvertRecordLines(RecordEcho echo);
 
-// One line of the record loop as the line reader gives it, `marks` telling
-// what it dropped: checked, and turned into a KIT line, the one before it
-// closed. `firstLine`: the first line of the file, where a byte order mark
-// is read past. False when the data ends at this line; the checks then read
-// on (CheckLinesToEnd) and finish.
-bool ConvertRecordLine(std::string_view hexLine, LineMarks marks, bool firstLine, RecordEcho echo);
+// The loop from the next line of channel 1 on, to the end of the data and
+// the checks of the lines after it; `firstLine` when that line is the
+// file's first, where a byte order mark is read past.
+void ConvertChannelLines(bool firstLine, RecordEcho echo);
 
-// The start of the loop: the screen shown, room set aside for the KIT
-// file, the checks started.
+// What ConvertRecordLines does around the lines: at the start, the screen
+// shown, room set aside for the KIT file, the checks started.
 void StartRecordLines();
 // After the data: the checks finished, and a break that came while the
 // last bytes were converted still stops the run before the KIT file is put

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string_view>
 
-#include "check/check_reading.h"
 #include "check/hex_check.h"
 #include "check/usual_records.h"
 #include "console/processors/processors.h"
@@ -66,18 +65,6 @@ std::size_t TakeBlock(ConvertedBlock& block) {
   return block.convertedUpTo;
 }
 
-// The rest of the record loop, from the channel's own reads.
-void ConvertLinesLeft(bool firstLine) {
-  for (; !AtEnd(HexChannel); firstLine = false) {
-    StopIfBreakRequested();
-    const std::string_view hexLine = ReadLineView(HexChannel);
-    if (!ConvertRecordLine(hexLine, LastLineMarks(HexChannel), firstLine, NoRecordEcho)) {
-      CheckLinesToEnd(HexChannel);  // the checks read on for what the kit would miss
-      return;
-    }
-  }
-}
-
 // Blocks as far as they go; the channel then reads on from the first line
 // they did not take: the end of the data, a line its reader must read
 // itself, a line where the checks or the conversion change course, or
@@ -95,7 +82,7 @@ void ConvertBlocks(BlockPlan plan, std::uint64_t start) {
   }
   pipeline.Stop();
   ReadOnFrom(HexChannel, taken);
-  ConvertLinesLeft(taken == start);
+  ConvertChannelLines(taken == start, NoRecordEcho);
 }
 }  // namespace
 

@@ -25,7 +25,6 @@ bool LookAwhile(Ready ready) {
     std::this_thread::yield();
   }
 }
-
 }  // namespace
 
 // Everything a worker uses is made here, so that a worker allocates only
