@@ -123,6 +123,7 @@ void BlockPipeline::Work(char* room) {
 void BlockPipeline::ConvertAt(ConvertedBlock& block, std::uint64_t sequence, char* room) const {
   const std::size_t before = sequence > 0 ? 1 : 0;
   block.fileOffset = start_ + BlockBegin(sequence) - before;
+  block.atFileStart = sequence == 0;
   block.linesLimit = before + (BlockBegin(sequence + 1) - BlockBegin(sequence));
   BlockWindow window(room, block.fileOffset, block.linesLimit + LongestLineTaken + 2);
   block.linesBegin = before == 0 ? 0 : window.LineStartAfterLineFeed(0, block.linesLimit);

@@ -9,7 +9,7 @@
 namespace {
 // The byte count of a line whose KIT line the writer makes straight from
 // it, whatever the checks say of it; 0 for any other line. A byte order
-// mark is read past on the first line only, which the block cannot tell.
+// mark is read past on the file's first line only (see ConvertBlock).
 std::size_t StraightRecordCount(std::string_view line) {
   if (line.size() < 11 || line.starts_with(ByteOrderMark)) return 0;
   const int count = LenientHexPair(line[1], line[2]);
@@ -32,10 +32,11 @@ class BlockBuilder {
     block_.textSize = 0;
   }
 
-  void Add(std::size_t begin, std::string_view line, std::size_t count) {
+  // `converted` is `line` as the KIT writer takes it; the checks take `line`.
+  void Add(std::size_t begin, std::string_view line, std::string_view converted, std::size_t count) {
     if (block_.textSize > 0) CloseLastLine();
     const std::size_t textBegin = block_.textSize;
-    WriteLine(line, count);
+    WriteLine(converted, count);
     SoundRecord record;
     if (IsUsualRecord(line, record))
       AddToStretch(begin, textBegin, record);
@@ -100,9 +101,12 @@ void ConvertBlock(ConvertedBlock& block, BlockWindow& window, std::string_view l
   std::string_view line;
   std::size_t next = 0;
   while (begin < block.linesLimit && window.LineAt(begin, line, next)) {
-    const std::size_t count = StraightRecordCount(line);
+    // The record loop reads past a byte order mark on the file's first line.
+    const bool fileStart = block.atFileStart && begin == 0;
+    const std::string_view converted = fileStart ? WithoutByteOrderMark(line) : line;
+    const std::size_t count = StraightRecordCount(converted);
     if (count == 0) break;
-    builder.Add(begin, line, count);
+    builder.Add(begin, line, converted, count);
     begin = next;
   }
   block.convertedUpTo = begin;

@@ -42,7 +42,8 @@ class BlockBytes {
 // fileOffset); the last of them may end after the limit.
 struct ConvertedBlock {
   std::uint64_t fileOffset = 0;
-  bool readFailed = false;  // a read of the host failed
+  bool atFileStart = false;  // its first line is the first the conversion reads
+  bool readFailed = false;   // a read of the host failed
   std::size_t linesBegin = 0;
   std::size_t linesLimit = 0;
   // The lines from linesBegin up to here are records the KIT writer writes
