@@ -1,5 +1,11 @@
 # Helpers of the bench scripts that time the real binary; sourced.
 
+# A run's output before the next run: only a plain file is removed, never a
+# device such as /dev/null given as the output.
+remove_output() {
+  if [ -f "$1" ]; then rm -f "$1"; fi
+}
+
 # Best of RUNS, in seconds; OUTPUT is removed and the disk synced before
 # each run (before the clock starts), so that no run pays for freeing the
 # previous run's output or for writing it back.
@@ -8,7 +14,7 @@ best_time() {
   local runs=$1 output=$2 best="" start end seconds
   shift 2
   for _ in $(seq "$runs"); do
-    rm -f "$output"
+    remove_output "$output"
     sync
     start=$(date +%s%N)
     "$@" >/dev/null 2>&1
@@ -27,7 +33,7 @@ peak_kib() { /usr/bin/time -f "%M" "$@" 2>&1 >/dev/null | tail -n 1; }
 one_time() {
   local output=$1 start end
   shift
-  rm -f "$output"
+  remove_output "$output"
   sync
   start=$(date +%s%N)
   "$@" >/dev/null 2>&1
