@@ -168,7 +168,9 @@ blocked_writer() {
       ;;
   esac
   pid=$!
-  wait_io "$pid" writes 65536 || fail "$what: the pipe was not filled"
+  # Full: the pipe's 64 KiB hold less room than one piece of a write
+  # (4096 bytes), wherever the pieces began.
+  wait_io "$pid" writes $((65536 - 4095)) || fail "$what: the pipe was not filled"
   sleep 0.1  # let the write block
   started=$(now_ms)
   kill "-$signal" "$pid"
