@@ -5,7 +5,8 @@
 # processor): the same KIT bytes, messages and
 # exit status, for usual files and for files whose unusual lines (an end
 # record with data, a bad checksum, a NUL, a line past any record's length,
-# a stop) come after many blocks.
+# a stop) come after many blocks; and where the host gives the program no
+# thread to start, or only one.
 set -u
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh" "$1"
 
@@ -71,6 +72,26 @@ check_case bad-checksum ":10800000000102030405060708090A0B0C0D0E0F00" 30000
 check_case nul ":10800000\x000102030405060708090A0B0C0D0E0F00" 45000
 check_case long-line ":FF800000$(printf 'A%.0s' $(seq 5000))" 20000
 check_case stop ":1" 47000
+
+# A host that gives no thread, or one: run as another user, whose process
+# count is held to 1 or 2 (the limit does not hold root), the conversion
+# takes the workers it gets, or none, and gives the same.
+if [ "$(id -u)" = 0 ] && command -v setpriv >/dev/null; then
+  limited=$(mktemp -d)  # outside the work folder, which the other user cannot enter
+  chmod 777 "$limited"
+  cp "$E2E_WORK/usual/T.HEX" "$limited/T.HEX" && chmod 644 "$limited/T.HEX"
+  # LeakSanitizer (a sanitizer build) needs a thread of its own at the end.
+  for processes in 1 2; do
+    ASAN_OPTIONS=detect_leaks=0 setpriv --reuid=65534 --regid=65534 --clear-groups \
+      bash -c "ulimit -u $processes && exec \"\$0\" -o \"\$1\" \"\$2\"" \
+      "$PROGRAM" "$limited/T$processes.KIT" "$limited/T.HEX" >/dev/null 2>"$limited/err"
+    status=$?
+    [ "$status" = 0 ] || fail "at most $processes processes: exit $status, $(tail -n 2 "$limited/err")"
+    same_file "$E2E_WORK/usual/blocks.KIT" "$limited/T$processes.KIT" ||
+      fail "at most $processes processes: the KIT file differs"
+  done
+  rm -rf "$limited"
+fi
 
 [ "$failed" = 0 ] && echo "PASS: a conversion in blocks gives what the line-by-line one gives"
 exit "$failed"
