@@ -4,39 +4,18 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
 
 #include "console/stop/errors.h"
 #include "console/system.h"
+#include "console/untouched_bytes.h"
 
 inline constexpr int ChannelCount = 15;  // channels 1 to 15
 // A read buffer that stays in the cache; a write buffer large enough that
 // the host's cost per write call hardly counts.
 inline constexpr std::size_t ReadBufferSize = 64 * 1024;
 inline constexpr std::size_t WriteBufferSize = 1024 * 1024;
-
-// A channel's bytes, left as the allocator gives them: a vector would zero
-// all 1 MiB of a write buffer at the start, touching every page of it,
-// where a small file only ever uses its first.
-class ChannelBuffer {
- public:
-  char* data() { return bytes_.get(); }
-  const char* data() const { return bytes_.get(); }
-  std::size_t size() const { return size_; }
-  char& operator[](std::size_t index) { return bytes_[index]; }
-  // Keeps the bytes there are when the size is the same.
-  void resize(std::size_t size) {
-    if (size == size_) return;
-    bytes_.reset(new char[size]);  // not value-initialised: nothing is touched
-    size_ = size;
-  }
-
- private:
-  std::unique_ptr<char[]> bytes_;
-  std::size_t size_ = 0;
-};
 
 enum class ChannelMode : std::uint8_t { Closed, Reading, Writing };
 
@@ -46,7 +25,7 @@ struct FileChannel {
   bool ownsDescriptor = true;   // standard input and output stay open
   std::string hostPath;         // for the errors; the target of a written file
   std::string temporaryPath;    // a written file until it is put in place
-  ChannelBuffer buffer;         // ReadBufferSize or WriteBufferSize bytes while open
+  UntouchedBytes buffer;        // ReadBufferSize or WriteBufferSize bytes while open
   std::size_t begin = 0;        // reading: unread bytes are [begin, end)
   std::size_t end = 0;          // writing: buffered bytes are [0, end)
   bool hostEnd = false;         // reading: the host has no more bytes

@@ -73,7 +73,7 @@ void ConvertBlocks(BlockPlan plan, std::uint64_t start) {
   const std::uint64_t present = BytesPresentIn(HexChannel);
   BlockPipeline pipeline(plan, Program.LineEnd, start, present > start ? present - start : 0);
   std::uint64_t taken = start;  // in the file, the end of the lines taken
-  while (ConvertedBlock* block = pipeline.Working() ? pipeline.Next() : nullptr) {
+  while (ConvertedBlock* block = pipeline.Next()) {
     StopIfBreakRequested();
     if (block->readFailed) break;
     const std::size_t end = TakeBlock(*block);

@@ -39,13 +39,13 @@ BlockPipeline::BlockPipeline(BlockPlan plan, std::string_view lineEnd, std::uint
       workerBytes_(plan.workers) {
   for (Slot& slot : slots_) {
     // The first blocks of a plan of a few bytes may be longer than its size.
-    slot.block.text.Allocate(TextRoomFor(std::max<std::size_t>(plan_.blockSize, 4) + LongestLineTaken));
+    slot.block.text.resize(TextRoomFor(std::max<std::size_t>(plan_.blockSize, 4) + LongestLineTaken));
     slot.block.checks.reserve(ItemsReserved);
     slot.block.kept.reserve(KeptReserved);
   }
   workers_.reserve(plan_.workers);
-  for (BlockBytes& bytes : workerBytes_) {
-    bytes.Allocate(BlockWindow::Room);
+  for (UntouchedBytes& bytes : workerBytes_) {
+    bytes.resize(BlockWindow::Room);
     try {
       workers_.emplace_back([this, &bytes] { Work(bytes.data()); });
     } catch (const std::system_error&) {
@@ -152,6 +152,7 @@ void BlockPipeline::AwaitConverted(const Slot& slot) {
 }
 
 ConvertedBlock* BlockPipeline::Next() {
+  if (workers_.empty()) return nullptr;
   released_ = given_;  // the block given last is done with
   HandOut();
   if (given_ == blocks_) return nullptr;

@@ -30,10 +30,8 @@ class BlockPipeline {
   BlockPipeline& operator=(const BlockPipeline&) = delete;
   ~BlockPipeline();
 
-  // Whether any worker could be started.
-  bool Working() const { return !workers_.empty(); }
   // The next block, converted, valid until the next call; nullptr after
-  // the last. Only while Working().
+  // the last, and at once when no worker could be started.
   ConvertedBlock* Next();
   // Stops the workers, before the channel is read otherwise.
   void Stop();
@@ -58,9 +56,9 @@ class BlockPipeline {
   std::uint64_t start_;
   std::uint64_t blocks_;  // in the bytes from start_
   std::vector<Slot> slots_;
-  std::vector<BlockBytes> workerBytes_;  // each worker reads its blocks into its own
-  std::uint64_t given_ = 0;              // blocks handed out by Next
-  std::uint64_t released_ = 0;           // of those, the blocks done with
+  std::vector<UntouchedBytes> workerBytes_;  // each worker reads its blocks into its own
+  std::uint64_t given_ = 0;                  // blocks handed out by Next
+  std::uint64_t released_ = 0;               // of those, the blocks done with
   // Between the threads: a block is handed over by raising `handedOut_`,
   // and back by its slot's `converted`. A thread that finds nothing to do
   // looks again for a while before it sleeps, as the next block is seldom

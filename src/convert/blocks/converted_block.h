@@ -6,13 +6,13 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "check/usual_records.h"
 #include "console/system.h"
+#include "console/untouched_bytes.h"
 #include "convert/blocks/block_window.h"
 
 // Lines as the checks are to take them: a stretch of usual records, or,
@@ -24,17 +24,6 @@ struct CheckItem {
   UsualStretch stretch;
   std::size_t keptBegin = 0;  // the lines in `kept`
   std::size_t keptEnd = 0;
-};
-
-// Raw bytes as the allocator gives them: no page is touched before it is used.
-class BlockBytes {
- public:
-  char* data() { return bytes_.get(); }
-  const char* data() const { return bytes_.get(); }
-  void Allocate(std::size_t size) { bytes_.reset(new char[size]); }
-
- private:
-  std::unique_ptr<char[]> bytes_;
 };
 
 // Where the block lies in the file and what was made of it. Its lines are
@@ -55,7 +44,7 @@ struct ConvertedBlock {
   // Their KIT lines, each but the last closed by the line end, the last
   // ending in the blank its ending is to replace; BlockRoomBefore bytes
   // come before it (TextBase).
-  BlockBytes text;
+  UntouchedBytes text;
   std::size_t textSize = 0;
   std::vector<CheckItem> checks;
   std::string kept;
