@@ -15,8 +15,9 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
 sys.path.insert(0, os.path.join(ROOT, "tests", "serial"))
 from port_read_cases import ReadCases  # noqa: E402
+sys.path.insert(0, HERE)
+from wine_prefix import WINE, link_port, unlink_port  # noqa: E402
 
-WINE = os.environ.get("HEX2KIT_WINE64", "/usr/lib/wine/wine64")
 PROBE = None
 PREFIX = None
 PORT = "COM36"  # not the send tests' COM37 and COM38: the two may run at once
@@ -29,19 +30,13 @@ class WinePortReadTest(ReadCases, unittest.TestCase):
     # SIGINT reaches the program as a Ctrl-C; SIGTERM and SIGHUP end wine itself.
     stop_signals = (signal.SIGINT,)
 
-    def setUp(self):
-        self.link = os.path.join(PREFIX, "dosdevices", PORT.lower())
-        super().setUp()
-
     def probe_command(self):
         return [os.path.join(ROOT, "tools", "wine_run.sh"), PREFIX, PROBE]
 
     def port_name(self, kit):
         # Settings that differ from the ones the probe asks for, to be found again.
         subprocess.run(["stty", "-F", kit.port, "19200", "-ixon", "cs8", "-parenb", "-cstopb"], check=True)
-        if os.path.lexists(self.link):
-            os.remove(self.link)
-        os.symlink(kit.port, self.link)
+        link_port(PREFIX, PORT, kit.port)
         self.before = self.line_settings(kit)
         return PORT
 
@@ -50,8 +45,7 @@ class WinePortReadTest(ReadCases, unittest.TestCase):
 
     def tearDown(self):
         super().tearDown()
-        if os.path.lexists(self.link):
-            os.remove(self.link)
+        unlink_port(PREFIX, PORT)
 
 
 if __name__ == "__main__":

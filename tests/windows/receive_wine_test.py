@@ -16,31 +16,23 @@ ROOT = os.path.dirname(os.path.dirname(HERE))
 sys.path.insert(0, os.path.join(ROOT, "tests", "receive"))
 from receive_cases import ReceiveCases  # noqa: E402
 sys.path.insert(0, HERE)
-from wine_prefix import start_prefix  # noqa: E402
+from wine_prefix import WINE, link_port, start_prefix, unlink_port  # noqa: E402
 
-WINE = os.environ.get("HEX2KIT_WINE64", "/usr/lib/wine/wine64")
 EXE = None
 PREFIX = None
 PORT = "COM41"  # the name wine is given for the port of these tests
-
-
-def port_link(name):
-    return os.path.join(PREFIX, "dosdevices", name.lower())
 
 
 class WineReceiveTest(ReceiveCases, unittest.TestCase):
     deadline = 60
 
     def tearDown(self):
-        if os.path.lexists(port_link(PORT)):
-            os.remove(port_link(PORT))
+        unlink_port(PREFIX, PORT)
         super().tearDown()
 
     def monitor(self, **settings):
         monitor = super().monitor(**settings)
-        if os.path.lexists(port_link(PORT)):
-            os.remove(port_link(PORT))
-        os.symlink(monitor.port, port_link(PORT))
+        link_port(PREFIX, PORT, monitor.port)
         return monitor
 
     def program(self):

@@ -25,9 +25,9 @@ sys.path.insert(0, os.path.join(ROOT, "tests", "send"))
 from send_cases import SendCases  # noqa: E402
 from sim_kit import kit_text  # noqa: E402
 sys.path.insert(0, HERE)
-from wine_prefix import start_prefix  # noqa: E402
+import wine_prefix  # noqa: E402
+from wine_prefix import WINE, start_prefix  # noqa: E402
 
-WINE = os.environ.get("HEX2KIT_WINE64", "/usr/lib/wine/wine64")
 EXE = None
 PROBE = None  # console_probe.exe beside the tests of the same build
 PREFIX = None
@@ -36,20 +36,12 @@ PORT = "COM37"
 OTHER_PORT = "COM38"
 
 
-def port_link(name):
-    return os.path.join(PREFIX, "dosdevices", name.lower())
-
-
 def link_port(name, target):
-    link = port_link(name)
-    if os.path.lexists(link):
-        os.remove(link)
-    os.symlink(target, link)
+    wine_prefix.link_port(PREFIX, name, target)
 
 
 def unlink_port(name):
-    if os.path.lexists(port_link(name)):
-        os.remove(port_link(name))
+    wine_prefix.unlink_port(PREFIX, name)
 
 
 def windows_path(path):

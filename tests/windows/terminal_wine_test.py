@@ -23,9 +23,8 @@ ROOT = os.path.dirname(os.path.dirname(HERE))
 sys.path.insert(0, os.path.join(ROOT, "tests", "talk"))
 from terminal_test import Monitor, wait_until  # noqa: E402
 sys.path.insert(0, HERE)
-from wine_prefix import start_prefix  # noqa: E402
+from wine_prefix import WINE, port_link, start_prefix, unlink_port  # noqa: E402
 
-WINE = os.environ.get("HEX2KIT_WINE64", "/usr/lib/wine/wine64")
 EXE = None
 PROBE = None
 PREFIX = None
@@ -84,10 +83,8 @@ class WineTerminalTest(unittest.TestCase):
     def setUp(self):
         self.directory = tempfile.mkdtemp(prefix="hex2kit-terminal-wine-")
         self.socket = "hex2kit-terminal-wine-%d" % os.getpid()
-        self.link = os.path.join(PREFIX, "dosdevices", PORT.lower())
-        if os.path.lexists(self.link):
-            os.remove(self.link)
-        self.monitor = WineMonitor(self.link)
+        unlink_port(PREFIX, PORT)
+        self.monitor = WineMonitor(port_link(PREFIX, PORT))
         # Settings that differ from the session's, to be found again after it.
         subprocess.run(["stty", "-F", self.monitor.port, "19200", "-ixon", "cs8", "-parenb", "-cstopb"],
                        check=True)
@@ -96,8 +93,7 @@ class WineTerminalTest(unittest.TestCase):
     def tearDown(self):
         subprocess.run(["tmux", "-L", self.socket, "kill-server"], capture_output=True)
         self.monitor.stop()
-        if os.path.lexists(self.link):
-            os.remove(self.link)
+        unlink_port(PREFIX, PORT)
         shutil.rmtree(self.directory)
 
     def tmux(self, *arguments):
