@@ -16,8 +16,7 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from send_cases import OnThisHost, SendCases  # noqa: E402
-from sim_kit import kit_text  # noqa: E402
+from send_cases import OnThisHost, SendCases, kit_text  # noqa: E402
 
 HEX2KIT = None
 DEADLINE = SendCases.deadline

@@ -16,7 +16,7 @@ sys.path.insert(0, os.path.join(ROOT, "tests", "send"))
 sys.path.insert(0, HERE)
 import send_wine_test as wine  # noqa: E402
 from pace_cases import PaceCases  # noqa: E402
-from sim_kit import kit_text  # noqa: E402
+from send_cases import kit_text  # noqa: E402
 from wine_prefix import start_prefix  # noqa: E402
 
 # A name of its own: the send tests, which may run at the same time in the
