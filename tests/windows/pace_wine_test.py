@@ -48,7 +48,7 @@ class WinePaceTest(wine.OnWine, PaceCases, unittest.TestCase):
         places = [os.path.join(windows_folder("APPDATA"), "hex2kit"), os.path.dirname(wine.EXE)]
         for place in places:
             with self.subTest(place=place):
-                kit = self.monitor(command=None, echo="crlf")
+                kit = self.monitor(loading=True, echo="crlf")
                 os.makedirs(place, exist_ok=True)
                 profile = os.path.join(place, "hex2kit.toml")
                 # No default kit: the other tests that run in this prefix meanwhile find nothing to take.
