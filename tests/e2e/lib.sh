@@ -36,6 +36,9 @@ E2E_SOCKET="$E2E_SOCKET_BASE-0"
 E2E_STARTS=0
 E2E_WORK=$(mktemp -d)
 E2E_DEADLINE=${E2E_DEADLINE:-10}
+# The wait for a simulated kit of tests/kit to give its port: a Python start
+# on a busy machine takes seconds, several at once longer.
+E2E_KIT_DEADLINE=${E2E_KIT_DEADLINE:-60}
 export LC_ALL=C.UTF-8
 unset NO_COLOR
 

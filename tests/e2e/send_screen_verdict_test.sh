@@ -18,7 +18,7 @@ start_monitor() {
   rm -f "$E2E_WORK/port" "$E2E_WORK/done"*
   python3 "$here/../kit/monitor_on_line.py" "$E2E_WORK/port" "$E2E_WORK/done" "$@" &
   kit_pid=$!
-  local end=$((SECONDS + E2E_DEADLINE))
+  local end=$((SECONDS + E2E_KIT_DEADLINE))
   until [ -s "$E2E_WORK/port" ]; do
     [ $SECONDS -lt $end ] || e2e_fail "the monitor did not start"
     sleep 0.02
