@@ -363,7 +363,10 @@ class Kit:
 
     def _step(self, elapsed):
         self._flush()
-        self._wire = min(self._wire + self.wire_rate * elapsed, 16384.0)
+        # What the line brought since the last look, up to a buffer's worth:
+        # a late look (a busy machine) reads more at once, and the kit still
+        # takes bytes in at its wire rate.
+        self._wire = min(self._wire + self.wire_rate * elapsed, max(16384.0, float(self.capacity)))
         self._wire -= self._take_from_line(int(self._wire))
         self._process = min(self._process + self.process_rate * elapsed, float(self.capacity))
         count = min(int(self._process), len(self.buffer))

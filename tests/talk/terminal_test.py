@@ -39,7 +39,8 @@ MONITOR = {"echo": "crlf", "prompt": b">", "go": b"RUNNING AT %04X\r\n",
 class TerminalTest(KitSetup, unittest.TestCase):
     def setUp(self):
         super().setUp()
-        self.socket = "hex2kit-terminal-%d" % os.getpid()
+        # A server of each test's own: one being killed may still hold its socket.
+        self.socket = "hex2kit-terminal-%d-%s" % (os.getpid(), self._testMethodName)
         self.link = os.path.join(self.directory, "ttyKIT")
         self.monitor = self.kit(link=self.link, **MONITOR).serve()
         self.status = os.path.join(self.directory, "status")

@@ -80,7 +80,7 @@ class WineTerminalTest(KitSetup, unittest.TestCase):
 
     def setUp(self):
         super().setUp()
-        self.socket = "hex2kit-terminal-wine-%d" % os.getpid()
+        self.socket = "hex2kit-terminal-wine-%d-%s" % (os.getpid(), self._testMethodName)
         unlink_port(PREFIX, PORT)
         self.monitor = self.kit(link=port_link(PREFIX, PORT), **MONITOR).serve()
         # Settings that differ from the session's, to be found again after it.
