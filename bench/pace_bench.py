@@ -3,7 +3,7 @@
 it was.
 
 1. A 64 KiB program (4096 lines of 16 bytes) sent to the simulated kit's
-   monitor (tests/send/sim_monitor.py, as fast as its loop goes, a buffer
+   monitor (tests/kit/simulated_kit.py, as fast as its loop goes, a buffer
    that holds the whole file) with --pace echo, and the same with no
    pacing: the time of each, and what the echo costs per byte.
 2. With a second binary (an earlier build, say of main): --pace none of this
@@ -23,10 +23,10 @@ import tty
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
-sys.path.insert(0, os.path.join(os.path.dirname(HERE), "tests", "send"))
+sys.path.insert(0, os.path.join(os.path.dirname(HERE), "tests", "kit"))
 import send_bench  # noqa: E402
 from make_hex import record  # noqa: E402
-from sim_monitor import Monitor  # noqa: E402
+from simulated_kit import Kit  # noqa: E402
 
 ROUNDS = 21
 NONE_ROUNDS = 5
@@ -41,7 +41,8 @@ def program_hex(path):
 
 
 def send_to_monitor(binary, kit_path, size, *options):
-    kit = Monitor(command=None, echo="exact", capacity=1 << 22, wire_rate=1e12, process_rate=1e12)
+    kit = Kit(loading=True, load_command=b"L", echo="exact", prompt=b"\r\n> ", capacity=1 << 22, wire_rate=1e12,
+              process_rate=1e12)
     try:
         start = time.monotonic()
         process = subprocess.Popen([binary, "--send", kit.port, *options, kit_path], stdout=subprocess.DEVNULL)

@@ -18,8 +18,8 @@ import tempfile
 import threading
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "receive"))
-from sim_monitor import Monitor  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "kit"))
+from simulated_kit import Kit  # noqa: E402
 
 MEMORY = 32 * 1024
 ROUNDS = 21
@@ -34,11 +34,17 @@ def dump_text():
     return "".join(lines).encode()
 
 
+def monitor_kit():
+    """The simulated kit as a monitor that echoes what is typed, its
+    noise "\\r\\n> "."""
+    return Kit(echo="crlf", prompt=b"> ").serve()
+
+
 def timed(command, monitor, text, ready):
     process = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
     ready(monitor)
     start = time.perf_counter()
-    writer = threading.Thread(target=monitor._write, args=(text,))
+    writer = threading.Thread(target=monitor.say, args=(text,))
     writer.start()
     _, status, usage = os.wait4(process.pid, 0)
     elapsed = time.perf_counter() - start
@@ -51,8 +57,8 @@ def timed(command, monitor, text, ready):
 
 def noise_taken(monitor):
     for _ in range(2):
-        monitor._write(b"\r\n> ")
-        monitor._until(lambda: monitor.unread() == 0, 30, "the noise read")
+        monitor.say(b"\r\n> ")
+        monitor.run(lambda kit: kit.unread() == 0, 30, "the noise read")
 
 
 def main():
@@ -62,13 +68,13 @@ def main():
     with tempfile.TemporaryDirectory() as directory:
         out = os.path.join(directory, "OUT.HEX")
         for _ in range(ROUNDS):
-            monitor = Monitor()
+            monitor = monitor_kit()
             try:
                 receive.append(timed([binary, "--receive", monitor.port, out], monitor, text,
                                      lambda m: m.await_reader()))
             finally:
                 monitor.close()
-            monitor = Monitor()
+            monitor = monitor_kit()
             try:
                 # head reads the two noise lines too.
                 head.append(timed(["head", "-c", str(len(text) + 8), monitor.port], monitor, text, noise_taken))

@@ -7,6 +7,7 @@ set -euo pipefail
 prefix=$(realpath -m "${1:?usage: wine_run.sh PREFIX PROGRAM [ARGUMENT...]}")
 shift
 wine=${HEX2KIT_WINE64:-/usr/lib/wine/wine64}
+[ -x "$wine" ] || { echo "SKIP: $wine is not installed" >&2; exit 77; }
 export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 if [ ! -e "$prefix/.hex2kit-ready" ]; then
   mkdir -p "$(dirname "$prefix")"

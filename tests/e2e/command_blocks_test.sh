@@ -8,6 +8,7 @@
 # a stop) come after many blocks; and where the host gives the program no
 # thread to start, or only one.
 set -u
+E2E_WITHOUT_TERMINAL=1
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh" "$1"
 
 PROGRAM=$E2E_PROGRAM
@@ -77,14 +78,17 @@ check_case stop ":1" 47000
 # count is held to 1 or 2 (the limit does not hold root), the conversion
 # takes the workers it gets, or none, and gives the same.
 if [ "$(id -u)" = 0 ] && command -v setpriv >/dev/null; then
-  limited=$(mktemp -d)  # outside the work folder, which the other user cannot enter
+  # Outside the work folder and the build, which the other user may not
+  # enter (a clone in a private folder): the program is copied there too.
+  limited=$(mktemp -d)
   chmod 777 "$limited"
   cp "$E2E_WORK/usual/T.HEX" "$limited/T.HEX" && chmod 644 "$limited/T.HEX"
+  cp "$PROGRAM" "$limited/hex2kit" && chmod 755 "$limited/hex2kit"
   # LeakSanitizer (a sanitizer build) needs a thread of its own at the end.
   for processes in 1 2; do
     ASAN_OPTIONS=detect_leaks=0 setpriv --reuid=65534 --regid=65534 --clear-groups \
       bash -c "ulimit -u $processes && exec \"\$0\" -o \"\$1\" \"\$2\"" \
-      "$PROGRAM" "$limited/T$processes.KIT" "$limited/T.HEX" >/dev/null 2>"$limited/err"
+      "$limited/hex2kit" "$limited/T$processes.KIT" "$limited/T.HEX" >/dev/null 2>"$limited/err"
     status=$?
     [ "$status" = 0 ] || fail "at most $processes processes: exit $status, $(tail -n 2 "$limited/err")"
     same_file "$E2E_WORK/usual/blocks.KIT" "$limited/T$processes.KIT" ||

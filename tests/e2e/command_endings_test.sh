@@ -7,6 +7,7 @@
 # write errors with a message. Always exit status 1 or the signal's own,
 # the older KIT file unchanged and nothing left beside it.
 set -u
+E2E_WITHOUT_TERMINAL=1
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh" "$1"
 ulimit -c 0
 

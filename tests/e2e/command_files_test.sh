@@ -11,6 +11,7 @@
 # umask takes away (two users in a sticky directory); the causes of access
 # errors as another user meets them.
 set -u
+E2E_WITHOUT_TERMINAL=1
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh" "$1"
 ulimit -c 0
 

@@ -2,10 +2,18 @@
 # session of a fixed size running hex2kit, keys sent in, the screen read back.
 # Sourced by each tests/e2e/*_test.sh, which takes the path of hex2kit as $1.
 
-if ! command -v tmux >/dev/null 2>&1; then
-  echo "SKIP: tmux is not installed"
-  exit 0
-fi
+# A script that needs no terminal sets E2E_WITHOUT_TERMINAL=1 before it
+# sources this file; every other one needs tmux.
+
+# Exits with the skip code (77, which ctest shows as skipped) unless every
+# TOOL named is on PATH.
+e2e_require() {
+  local tool
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null 2>&1 || { echo "SKIP: $tool is not installed"; exit 77; }
+  done
+}
+[ -n "${E2E_WITHOUT_TERMINAL:-}" ] || e2e_require tmux
 
 E2E_PROGRAM=$(realpath "$1")
 E2E_DATA=$(realpath "$(dirname "${BASH_SOURCE[0]}")/../data")
@@ -16,7 +24,7 @@ E2E_HOST=linux
 if [[ $E2E_PROGRAM == *.exe ]]; then
   if [ ! -x "${HEX2KIT_WINE64:-/usr/lib/wine/wine64}" ]; then
     echo "SKIP: wine64 is not installed"
-    exit 0
+    exit 77
   fi
   E2E_HOST=wine
   E2E_RUNNER="bash $(realpath "$(dirname "${BASH_SOURCE[0]}")/../../tools/wine_run.sh")"
@@ -28,6 +36,9 @@ E2E_SOCKET="$E2E_SOCKET_BASE-0"
 E2E_STARTS=0
 E2E_WORK=$(mktemp -d)
 E2E_DEADLINE=${E2E_DEADLINE:-10}
+# The wait for a simulated kit of tests/kit to give its port: a Python start
+# on a busy machine takes seconds, several at once longer.
+E2E_KIT_DEADLINE=${E2E_KIT_DEADLINE:-60}
 export LC_ALL=C.UTF-8
 unset NO_COLOR
 

@@ -21,9 +21,9 @@ start_kit() {
   rm -f "$E2E_WORK/port" "$E2E_WORK/release" "$E2E_WORK/received"
   local release="$E2E_WORK/release"
   [ "${2:-}" != free ] || release=
-  python3 "$here/../send/kit_on_line.py" "$E2E_WORK/port" "$E2E_WORK/received" "${1:-$total}" $release &
+  python3 "$here/../kit/kit_on_line.py" "$E2E_WORK/port" "$E2E_WORK/received" "${1:-$total}" $release &
   kit_pid=$!
-  local end=$((SECONDS + E2E_DEADLINE))
+  local end=$((SECONDS + E2E_KIT_DEADLINE))
   until [ -s "$E2E_WORK/port" ]; do
     [ $SECONDS -lt $end ] || e2e_fail "the kit did not start"
     sleep 0.02

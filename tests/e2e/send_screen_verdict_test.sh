@@ -16,9 +16,9 @@ trap '[ -z "$kit_pid" ] || kill $kit_pid 2>/dev/null; e2e_cleanup' EXIT
 # The monitor on its line; "$@": what to garble.
 start_monitor() {
   rm -f "$E2E_WORK/port" "$E2E_WORK/done"*
-  python3 "$here/../send/monitor_on_line.py" "$E2E_WORK/port" "$E2E_WORK/done" "$@" &
+  python3 "$here/../kit/monitor_on_line.py" "$E2E_WORK/port" "$E2E_WORK/done" "$@" &
   kit_pid=$!
-  local end=$((SECONDS + E2E_DEADLINE))
+  local end=$((SECONDS + E2E_KIT_DEADLINE))
   until [ -s "$E2E_WORK/port" ]; do
     [ $SECONDS -lt $end ] || e2e_fail "the monitor did not start"
     sleep 0.02

@@ -24,10 +24,10 @@ total=$(stat -c %s "$E2E_WORK/expected.kit")
 # A kit of the run's own in $E2E_DIR that stops the line after the first
 # bytes and never starts it again; its port's name in $port.
 start_held_kit() {
-  python3 "$here/../send/kit_on_line.py" "$E2E_DIR.port" "$E2E_DIR.received" "$total" "$E2E_DIR.never" \
+  python3 "$here/../kit/kit_on_line.py" "$E2E_DIR.port" "$E2E_DIR.received" "$total" "$E2E_DIR.never" \
     2>/dev/null &
   kit_pid=$!
-  local end=$((SECONDS + E2E_DEADLINE))
+  local end=$((SECONDS + E2E_KIT_DEADLINE))
   until [ -s "$E2E_DIR.port" ]; do
     [ $SECONDS -lt $end ] || e2e_fail "the kit did not start"
     sleep 0.02

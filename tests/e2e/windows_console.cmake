@@ -25,7 +25,7 @@ set(hex2kit_windows_e2e_scripts
     program_stop_note)
 foreach(name ${hex2kit_windows_e2e_scripts})
   add_test(NAME e2e.wine.${name} COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/${name}_test.sh $<TARGET_FILE:hex2kit>)
-  set_tests_properties(e2e.wine.${name} PROPERTIES LABELS e2e TIMEOUT 300 FIXTURES_REQUIRED wine_prefix ENVIRONMENT
+  set_tests_properties(e2e.wine.${name} PROPERTIES LABELS e2e TIMEOUT 300 SKIP_RETURN_CODE 77 FIXTURES_REQUIRED wine_prefix ENVIRONMENT
                        "HEX2KIT_WINE64=${hex2kit_wine64};E2E_WINEPREFIX=${CMAKE_BINARY_DIR}/wine")
 endforeach()
 
@@ -37,5 +37,5 @@ hex2kit_warnings(console_probe)
 add_test(NAME e2e.wine.console_restore
          COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/windows/console_restore_test.sh $<TARGET_FILE:hex2kit>
                  $<TARGET_FILE:console_probe>)
-set_tests_properties(e2e.wine.console_restore PROPERTIES LABELS e2e TIMEOUT 300 FIXTURES_REQUIRED wine_prefix ENVIRONMENT
+set_tests_properties(e2e.wine.console_restore PROPERTIES LABELS e2e TIMEOUT 300 SKIP_RETURN_CODE 77 FIXTURES_REQUIRED wine_prefix ENVIRONMENT
                      "HEX2KIT_WINE64=${hex2kit_wine64};E2E_WINEPREFIX=${CMAKE_BINARY_DIR}/wine")

@@ -1,6 +1,6 @@
 """The cases of hex2kit --receive and --verify that hold wherever the
-program runs, with the simulated monitor of sim_monitor on the far side of
-a pseudo-terminal pair. A test class takes ReceiveCases beside
+program runs, with the simulated kit of tests/kit as a kit's monitor on the
+far side of a pseudo-terminal pair. A test class takes ReceiveCases beside
 unittest.TestCase and gives what differs:
 
   program()            the command that starts hex2kit
@@ -13,46 +13,26 @@ import os
 import shutil
 import signal
 import subprocess
-import tempfile
+import sys
 
-from sim_monitor import Monitor, read_hex
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "kit"))
+from simulated_kit import KitSetup, read_hex  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCE = os.path.join(os.path.dirname(HERE), "data", "tools", "objcopy-plain.hex")  # 300 bytes at 0000-012B
 DUMP = ["--dump", "D {start} {end}\\r"]
+# A monitor that echoes what is typed, a CR as CR LF, answers "D SSSS EEEE"
+# with a dump of its memory, and takes in a KIT text typed at its prompt.
+MONITOR = {"echo": "crlf", "load_echo": False, "load_on_dollar": True, "prompt": b"\r\n> ", "ok": b"\r\nLOADED"}
 
 
-class ReceiveCases:
+class ReceiveCases(KitSetup):
     deadline = 30
 
-    def setUp(self):
-        self.directory = tempfile.mkdtemp(prefix="hex2kit-receive-")
-        self.monitors = []
-
-    def tearDown(self):
-        for monitor in self.monitors:
-            monitor.close()
-        shutil.rmtree(self.directory, ignore_errors=True)
-
     def monitor(self, **settings):
-        monitor = Monitor(read_hex(SOURCE), **settings)
-        self.monitors.append(monitor)
-        return monitor
-
-    def path(self, name):
-        return os.path.join(self.directory, name)
-
-    def start(self, *arguments, **options):
-        streams = {"stdout": subprocess.PIPE, "stderr": subprocess.PIPE, "cwd": self.directory}
-        streams.update(options)
-        return subprocess.Popen(self.program() + list(arguments), **streams)
-
-    def finish(self, process):
-        out, err = process.communicate(timeout=self.deadline)
-        return process.returncode, out.decode(), err.decode()
-
-    def run_program(self, *arguments):
-        return self.finish(self.start(*arguments))
+        for key, value in MONITOR.items():
+            settings.setdefault(key, value)
+        return self.kit(memory=read_hex(SOURCE), **settings).serve()
 
     def receive(self, monitor, *extra, out="OUT.HEX"):
         return self.run_program("--receive", self.port_name(monitor), self.file_argument(self.path(out)), *extra)
@@ -72,13 +52,13 @@ class ReceiveCases:
     # -- --receive ------------------------------------------------------------
 
     def test_a_dump_among_noise_comes_back_the_same(self):
-        forms = [{"form": "kit"}, {"form": "kit", "ascii_column": True}, {"form": "hex"}]
+        forms = [{"dump": "kit"}, {"dump": "ascii"}, {"dump": "hex"}]
         for form in forms:
             with self.subTest(**form):
                 monitor = self.monitor(**form)
                 status, out, err = self.receive(monitor, *DUMP, "--range", "0000-012B")
                 self.assertEqual((status, err), (0, ""))
-                self.assertEqual(monitor.commands, ["D 0000 012B"])
+                self.assertEqual(monitor.commands, [b"D 0000 012B"])
                 self.assertRegex(out, r"^RECEIVED 300 BYTES AT 0000-012B FROM %s INTO .*OUT.HEX "
                                       r"\(\d+ OTHER LINES? SKIPPED\)\n$" % self.port_name(monitor))
                 self.assertTrue(self.same_memory(self.path("OUT.HEX"), SOURCE))
@@ -93,8 +73,7 @@ class ReceiveCases:
         self.assertTrue(self.same_memory(self.path("OUT.HEX"), SOURCE))
 
     def test_silence_after_the_data_ends_a_dump_without_its_mark(self):
-        monitor = self.monitor()
-        monitor.closing_mark = False
+        monitor = self.monitor(closing_mark=False)
         status, out, err = self.receive(monitor, *DUMP, "--range", "0000-012B", "--idle", "300")
         self.assertEqual(status, 0, err)
         self.assertTrue(self.same_memory(self.path("OUT.HEX"), SOURCE))
@@ -108,8 +87,7 @@ class ReceiveCases:
         self.assertIn("RECEIVED 32 BYTES AT 0000-001F", out)
 
     def test_a_bad_checksum_fails_with_its_line_and_writes_nothing(self):
-        monitor = self.monitor(form="hex")
-        monitor.bad_record = 3
+        monitor = self.monitor(dump="hex", bad_record=3)
         self.older_file()
         status, out, err = self.receive(monitor, *DUMP, "--range", "0000-012B")
         self.assertEqual((status, out), (1, ""))
@@ -119,8 +97,7 @@ class ReceiveCases:
         self.assert_older_file_kept()
 
     def test_ctrl_c_mid_dump_leaves_nothing(self):
-        monitor = self.monitor()
-        monitor.stall_after = 6
+        monitor = self.monitor(stall_after=6)
         self.older_file()
         process = self.start("--receive", self.port_name(monitor), self.file_argument(self.path("OUT.HEX")),
                              *DUMP, "--range", "0000-012B", "--idle", "60000")
@@ -144,10 +121,10 @@ class ReceiveCases:
         subprocess.run(self.program() + ["P.HEX", "-o", "P.KIT"], check=True, capture_output=True, cwd=self.directory)
         for name in ("P.HEX", "P.KIT"):
             with self.subTest(file=name):
-                monitor = self.monitor(form="hex")
+                monitor = self.monitor(dump="hex")
                 status, out, err = self.run_program("--verify", self.port_name(monitor), name, *DUMP)
                 self.assertEqual((status, out, err), (0, "VERIFIED 300 BYTES ON %s\n" % self.port_name(monitor), ""))
-                self.assertEqual(monitor.commands, ["D 0000 012B"])
+                self.assertEqual(monitor.commands, [b"D 0000 012B"])
 
     def test_verify_listens_without_a_dump_text(self):
         monitor = self.monitor()
@@ -192,7 +169,7 @@ class ReceiveCases:
         monitor.memory[0x8000], monitor.memory[0x8001] = 0x11, 0x22
         status, out, err = self.run_program("--verify", self.port_name(monitor), "TWO.KIT", *DUMP)
         self.assertEqual((status, err), (0, ""), out)
-        self.assertEqual(monitor.commands, ["D 0000 0001", "D 8000 8001"])
+        self.assertEqual(monitor.commands, [b"D 0000 0001", b"D 8000 8001"])
 
     def test_send_then_verify(self):
         monitor = self.monitor()

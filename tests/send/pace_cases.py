@@ -1,5 +1,6 @@
 """The cases of a send paced and judged by the kit's replies, with the
-kit's monitor of sim_monitor on the far side of a pseudo-terminal pair.
+simulated kit of tests/kit as a kit's monitor on the far side of a
+pseudo-terminal pair.
 A test class takes PaceCases and gives SendCases' hooks (program, port_name,
 file_argument, line_settings) and unittest.TestCase.
 
@@ -13,13 +14,14 @@ import shutil
 import signal
 import time
 
-from send_cases import SendSetup
-from sim_kit import kit_text
-from sim_monitor import Monitor
+from send_cases import SendSetup, kit_text
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 TOOL_FILES = os.path.join(os.path.dirname(HERE), "data", "tools")
 SLOW = {"capacity": 128, "wire_rate": 20000, "process_rate": 5000}
+# A kit's monitor: it echoes each byte, prompts after each command and
+# verdict, and "L" starts a load.
+MONITOR = {"echo": "exact", "prompt": b"\r\n> ", "load_command": b"L", "flow": False}
 
 
 def place_of(data, index):
@@ -46,15 +48,9 @@ def memory_of(data):
 
 class PaceCases(SendSetup):
     def monitor(self, **settings):
-        for key, value in SLOW.items():
+        for key, value in list(SLOW.items()) + list(MONITOR.items()):
             settings.setdefault(key, value)
-        kit = Monitor(**settings)
-        self.kits.append(kit)
-        self.prepare_port(kit)
-        return kit
-
-    def prepare_port(self, kit):
-        """What a host needs done to a kit's port before the program uses it."""
+        return self.kit(**settings)
 
     def tool_file(self, name):
         path = os.path.join(self.directory, name)
@@ -80,7 +76,7 @@ class PaceCases(SendSetup):
             path = self.tool_file(name)
             for pace, monitor, options in kinds:
                 with self.subTest(name=name, pace=pace, monitor=monitor):
-                    kit = self.monitor(command=None, **monitor)
+                    kit = self.monitor(loading=True, **monitor)
                     status, out, err = self.run_send(kit, "--send", self.port_name(kit), "--pace", pace,
                                                      *options, "--success", "OK", self.file_argument(path))
                     data = self.kit_of(path)
@@ -89,7 +85,7 @@ class PaceCases(SendSetup):
                                                  % (len(data), self.port_name(kit), kit.stored)), out)
                     self.assertEqual((kit.lost, bytes(kit.received)), (0, data))
         largest = max(names, key=lambda name: os.path.getsize(os.path.join(TOOL_FILES, name)))
-        kit = self.monitor(command=None, echo="crlf")
+        kit = self.monitor(loading=True, echo="crlf")
         status, _, _ = self.run_send(kit, "--send", self.port_name(kit), self.file_argument(self.tool_file(largest)))
         self.assertEqual(status, 0)
         self.assertGreater(kit.lost, 0, "the slow kit kept up without pacing")
@@ -101,7 +97,7 @@ class PaceCases(SendSetup):
                  ({"lose_at": data.index(b"\n", 120) + 5}, "no echo within 400 ms")]
         for fault, message in cases:
             with self.subTest(fault=fault):
-                kit = self.monitor(command=None, echo="exact", **fault)
+                kit = self.monitor(loading=True, echo="exact", **fault)
                 before = self.line_settings(kit)
                 index = list(fault.values())[0]
                 status, out, err = self.run_send(kit, "--send", self.port_name(kit), "--pace", "echo",
@@ -118,7 +114,7 @@ class PaceCases(SendSetup):
     def test_ctrl_c_while_waiting_for_the_echo_stops_at_once_and_puts_the_port_back(self):
         data = kit_text(4)
         path = self.kit_file(data)
-        kit = self.monitor(command=None, echo=None)  # never echoes
+        kit = self.monitor(loading=True, echo=None)  # never echoes
         before = self.line_settings(kit)
         process = self.start("--send", self.port_name(kit), "--pace", "echo", "--reply-timeout", "60000",
                              self.file_argument(path))
@@ -135,7 +131,7 @@ class PaceCases(SendSetup):
 
     def test_the_kits_error_ends_with_exit_1_and_its_line(self):
         path = self.kit_file(kit_text(4))  # at 0000, outside the kit's memory
-        kit = self.monitor(command=None, echo=None, memory=((0x8000, 0x8FFF),), capacity=4096)
+        kit = self.monitor(loading=True, echo=None, holds=((0x8000, 0x8FFF),), capacity=4096)
         status, out, err = self.run_send(kit, "--send", self.port_name(kit), "--success", "OK", "--failure", "ERR",
                                          self.file_argument(path))
         self.assertEqual((status, err), (1, "hex2kit: %s: KIT: ERR LINE 2\n" % self.port_name(kit)))
@@ -144,7 +140,7 @@ class PaceCases(SendSetup):
     def test_no_answer_ends_with_exit_1_once_the_timeout_has_passed(self):
         data = kit_text(4)
         path = self.kit_file(data)
-        kit = self.monitor(command=None, echo=None, answers=False, capacity=4096)
+        kit = self.monitor(loading=True, echo=None, verdict=False, capacity=4096)
         process = self.start("--send", self.port_name(kit), "--success", "OK", "--reply-timeout", "500",
                              self.file_argument(path))
         kit.run(lambda k: k.got() == len(data), deadline=self.deadline)
@@ -207,7 +203,7 @@ class PaceCases(SendSetup):
         path = os.path.join(self.directory, "low.hex")
         with open(path, "wb") as file:
             file.write(b":0300000002000CEF\r\n:00000001FF\r\n")  # at 0000
-        kit = self.monitor(command=None, echo="crlf")
+        kit = self.monitor(loading=True, echo="crlf")
         self.write_profile(kit, 'memory = ["8000-8FFF", "9000-9FFF"]', *self.LOAD[:1])
         status, out, err = self.finish(self.start("--send", self.file_argument(path)))
         self.assertEqual(status, 1)

@@ -1,5 +1,5 @@
 """The cases of hex2kit --send that hold wherever the program runs, with the
-simulated kit of sim_kit on the far side of a pseudo-terminal pair. A test
+simulated kit of tests/kit on the far side of a pseudo-terminal pair. A test
 class takes SendCases beside unittest.TestCase and gives what differs:
 
   program()            the command that starts hex2kit
@@ -12,52 +12,28 @@ class takes SendCases beside unittest.TestCase and gives what differs:
 
 import os
 import re
-import shutil
 import signal
-import subprocess
-import tempfile
+import sys
 import time
 
-from sim_kit import Kit, kit_text
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "kit"))
+from simulated_kit import KitSetup, kit_text  # noqa: E402
 
 
-class SendSetup:
-    """A scratch directory, the kits of a test and the program's runs."""
+class SendSetup(KitSetup):
+    """The kit's set-up for sending: a kit with flow control unless told
+    otherwise, its files and the program's runs."""
     deadline = 20  # s for a run of the program
     in_flight = 0.05  # s the bytes on their way take to come in after the kit stopped the line
     stop_signals = (signal.SIGINT, signal.SIGTERM, signal.SIGHUP)
     stop_within = 1.0  # s from the signal to the end of the program
 
-    def setUp(self):
-        self.directory = tempfile.mkdtemp(prefix="hex2kit-send-")
-        os.chmod(self.directory, 0o755)
-        self.kits = []
-
-    def tearDown(self):
-        for kit in self.kits:
-            kit.close()
-        shutil.rmtree(self.directory, ignore_errors=True)
-
     def kit(self, **settings):
-        kit = Kit(**settings)
-        self.kits.append(kit)
-        return kit
+        settings.setdefault("flow", True)
+        return super().kit(**settings)
 
     def kit_file(self, data, name="PROG.KIT"):
-        path = os.path.join(self.directory, name)
-        with open(path, "wb") as file:
-            file.write(data)
-        os.chmod(path, 0o644)
-        return path
-
-    def start(self, *arguments, **options):
-        streams = {"stdout": subprocess.PIPE, "stderr": subprocess.PIPE, "cwd": self.directory}
-        streams.update(options)
-        return subprocess.Popen(self.program() + list(arguments), **streams)
-
-    def finish(self, process):
-        out, err = process.communicate(timeout=self.deadline)
-        return process.returncode, out.decode(), (err or b"").decode()
+        return self.write_file(name, data)
 
     def send_and_take(self, kit, path, *options):
         process = self.start("--send", self.port_name(kit), *options, self.file_argument(path))
@@ -67,7 +43,6 @@ class SendSetup:
     def expect_port_as_found(self, kit, before):
         self.assertEqual(self.line_settings(kit), before)
         self.assertFalse(kit.exclusive(), "the port was left exclusive")
-
 
 
 class OnThisHost:

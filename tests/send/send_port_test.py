@@ -7,6 +7,7 @@ import pty
 import re
 import resource
 import select
+import shutil
 import signal
 import subprocess
 import sys
@@ -15,8 +16,7 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from send_cases import OnThisHost, SendCases  # noqa: E402
-from sim_kit import kit_text  # noqa: E402
+from send_cases import OnThisHost, SendCases, kit_text  # noqa: E402
 
 HEX2KIT = None
 DEADLINE = SendCases.deadline
@@ -90,7 +90,11 @@ class SendTest(OnThisHost, SendCases, unittest.TestCase):
         if os.geteuid() == 0:
             # The pseudo-terminal is root's; its group (tty, or root) has no
             # read, or none at all: no group to join helps.
-            command = ["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", HEX2KIT]
+            # A copy the other user can reach wherever the build lives.
+            program = os.path.join(self.directory, "hex2kit")
+            shutil.copy(HEX2KIT, program)
+            os.chmod(program, 0o755)
+            command = ["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", program]
             import grp
             node = os.stat(kit.port)
             why = "only root may open it (root:%s, mode %o): " % (grp.getgrgid(node.st_gid).gr_name, node.st_mode & 0o777)

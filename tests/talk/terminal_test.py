@@ -4,15 +4,14 @@ that the monitor can take away and make again, as an adapter pulled out and
 plugged in again does. Usage: terminal_test.py path/to/hex2kit"""
 
 import os
-import pty
-import select
 import shutil
 import subprocess
 import sys
-import tempfile
-import threading
 import time
 import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "kit"))
+from simulated_kit import KitSetup  # noqa: E402
 
 HEX2KIT = None
 DEADLINE = 10.0
@@ -30,94 +29,26 @@ def port_settings(path):
     return subprocess.run(["stty", "-a", "-F", path], capture_output=True, text=True, check=True).stdout
 
 
-class Monitor:
-    """A kit's monitor on the master side of a pty whose slave is reached
-    through `link`. It echoes what is typed and answers a command at each
-    CR: "G 8000" runs the program, "E" sends escape sequences by accident.
-    Ctrl-C stops what runs and drops the line typed so far."""
-
-    def __init__(self, link):
-        self.link = link
-        self.heard = bytearray()
-        self.lock = threading.Lock()
-        self.running = True
-        self.plug_in()
-        self.thread = threading.Thread(target=self.serve, daemon=True)
-        self.thread.start()
-
-    def plug_in(self):
-        self.master, self.holder = pty.openpty()
-        self.port = os.ttyname(self.holder)
-        os.symlink(self.port, self.link)
-
-    def pull_out(self):
-        with self.lock:
-            os.unlink(self.link)
-            os.close(self.holder)
-            os.close(self.master)
-            self.master = None
-
-    def say(self, data):
-        with self.lock:
-            os.write(self.master, data)
-
-    def answer(self, line):
-        if line == b"G 8000":
-            return b"\r\nRUNNING AT 8000\r\n>"
-        if line == b"E":
-            return b"\r\nNOISE \x1b[2J\x1b]2;PWNED\x07 END\r\n>"
-        return b"\r\n?\r\n>"
-
-    def serve(self):
-        line = bytearray()
-        while self.running:
-            master = self.master
-            if master is None:
-                time.sleep(0.01)
-                continue
-            try:
-                ready, _, _ = select.select([master], [], [], 0.05)
-                if not ready:
-                    continue
-                with self.lock:
-                    data = os.read(self.master, 1024) if self.master is not None else b""
-            except OSError:
-                continue
-            self.heard += data
-            for byte in data:
-                if byte == 0x0A:
-                    continue
-                if byte == 0x0D:
-                    self.say(self.answer(bytes(line)))
-                    line.clear()
-                elif byte == 0x03:
-                    self.say(b"\r\nBREAK\r\n>")
-                    line.clear()
-                else:
-                    line.append(byte)
-                    self.say(bytes([byte]))
-
-    def stop(self):
-        self.running = False
-        self.thread.join()
-        if self.master is not None:
-            os.close(self.master)
-            os.close(self.holder)
+# A kit's monitor: it echoes what is typed (a CR as CR LF) and answers a
+# command at each CR: "G 8000" runs the program, "E" sends escape sequences
+# by accident. Ctrl-C stops what runs and drops the line typed so far.
+MONITOR = {"echo": "crlf", "prompt": b">", "go": b"RUNNING AT %04X\r\n",
+           "answers": {b"E": b"NOISE \x1b[2J\x1b]2;PWNED\x07 END\r\n"}}
 
 
-class TerminalTest(unittest.TestCase):
+class TerminalTest(KitSetup, unittest.TestCase):
     def setUp(self):
-        self.directory = tempfile.mkdtemp(prefix="hex2kit-terminal-")
-        self.socket = "hex2kit-terminal-%d" % os.getpid()
+        super().setUp()
+        # A server of each test's own: one being killed may still hold its socket.
+        self.socket = "hex2kit-terminal-%d-%s" % (os.getpid(), self._testMethodName)
         self.link = os.path.join(self.directory, "ttyKIT")
-        self.monitor = Monitor(self.link)
+        self.monitor = self.kit(link=self.link, **MONITOR).serve()
         self.status = os.path.join(self.directory, "status")
 
     def tearDown(self):
         for socket in self.sockets:
             subprocess.run(["tmux", "-L", socket, "kill-server"], capture_output=True)
-        self.monitor.stop()
-        shutil.rmtree(self.directory)
+        super().tearDown()
 
     @property
     def socket(self):

@@ -16,7 +16,7 @@ sys.path.insert(0, os.path.join(ROOT, "tests", "send"))
 sys.path.insert(0, HERE)
 import send_wine_test as wine  # noqa: E402
 from pace_cases import PaceCases  # noqa: E402
-from sim_kit import kit_text  # noqa: E402
+from send_cases import kit_text  # noqa: E402
 from wine_prefix import start_prefix  # noqa: E402
 
 # A name of its own: the send tests, which may run at the same time in the
@@ -48,7 +48,7 @@ class WinePaceTest(wine.OnWine, PaceCases, unittest.TestCase):
         places = [os.path.join(windows_folder("APPDATA"), "hex2kit"), os.path.dirname(wine.EXE)]
         for place in places:
             with self.subTest(place=place):
-                kit = self.monitor(command=None, echo="crlf")
+                kit = self.monitor(loading=True, echo="crlf")
                 os.makedirs(place, exist_ok=True)
                 profile = os.path.join(place, "hex2kit.toml")
                 # No default kit: the other tests that run in this prefix meanwhile find nothing to take.

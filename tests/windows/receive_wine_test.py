@@ -1,6 +1,6 @@
 """hex2kit.exe --receive and --verify under wine64: a pseudo-terminal pair
 that wine maps as a COM port (a link in the prefix's dosdevices), with the
-simulated monitor of the receive tests on the far side, and their cases
+simulated kit of tests/kit as the receive tests' monitor on the far side, and their cases
 (tests/receive/receive_cases.py). Skipped (77) when wine64, the exe or
 srec_cmp is missing.
 Usage: receive_wine_test.py path/to/hex2kit.exe"""
@@ -30,10 +30,8 @@ class WineReceiveTest(ReceiveCases, unittest.TestCase):
         unlink_port(PREFIX, PORT)
         super().tearDown()
 
-    def monitor(self, **settings):
-        monitor = super().monitor(**settings)
-        link_port(PREFIX, PORT, monitor.port)
-        return monitor
+    def prepare_port(self, kit):
+        link_port(PREFIX, PORT, kit.port)
 
     def program(self):
         return [os.path.join(ROOT, "tools", "wine_run.sh"), PREFIX, EXE]

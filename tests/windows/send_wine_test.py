@@ -22,8 +22,7 @@ import unittest
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
 sys.path.insert(0, os.path.join(ROOT, "tests", "send"))
-from send_cases import SendCases  # noqa: E402
-from sim_kit import kit_text  # noqa: E402
+from send_cases import SendCases, kit_text  # noqa: E402
 sys.path.insert(0, HERE)
 import wine_prefix  # noqa: E402
 from wine_prefix import WINE, start_prefix  # noqa: E402

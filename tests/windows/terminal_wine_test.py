@@ -1,5 +1,6 @@
 """hex2kit.exe --terminal under wine64, in the console that wine gives it in
-a tmux pane, as a user meets it. The kit monitor of tests/talk/ sits on a
+a tmux pane, as a user meets it. The kit monitor of tests/talk/ (the
+simulated kit of tests/kit) sits on a
 pseudo-terminal pair that wine takes for a COM port through a link in the
 prefix's dosdevices; the monitor takes the link away and makes it again, as
 an adapter pulled out and plugged in again does. console_probe starts the
@@ -14,14 +15,14 @@ import shlex
 import shutil
 import subprocess
 import sys
-import tempfile
 import time
 import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
 sys.path.insert(0, os.path.join(ROOT, "tests", "talk"))
-from terminal_test import Monitor, wait_until  # noqa: E402
+from terminal_test import MONITOR, wait_until  # noqa: E402
+from simulated_kit import Kit, KitSetup  # noqa: E402
 sys.path.insert(0, HERE)
 from wine_prefix import WINE, port_link, start_prefix, unlink_port  # noqa: E402
 
@@ -37,7 +38,7 @@ DEADLINE = 40.0
 DCB_SETTINGS = re.compile(r"speed \d+ baud|-?(?:parenb|parodd|cs[5-8]|cstopb|crtscts|ixon|ixoff)\b")
 
 
-class WineMonitor(Monitor):
+class WineMonitor(Kit):
     """The monitor, its port's pseudo-terminal the controlling terminal of a
     session of the test's own. Else the first wine process to open it that
     has none, the wine server, takes it for its own, and its hang-up when
@@ -64,11 +65,6 @@ class WineMonitor(Monitor):
         self.end_session()
         super().pull_out()
 
-    def stop(self):
-        if self.master is not None:
-            self.end_session()
-        super().stop()
-
 
 def windows_path(path):
     return "Z:" + os.path.realpath(path).replace("/", "\\")
@@ -79,12 +75,14 @@ def dcb_settings(port):
     return DCB_SETTINGS.findall(shown)
 
 
-class WineTerminalTest(unittest.TestCase):
+class WineTerminalTest(KitSetup, unittest.TestCase):
+    kit_class = WineMonitor
+
     def setUp(self):
-        self.directory = tempfile.mkdtemp(prefix="hex2kit-terminal-wine-")
-        self.socket = "hex2kit-terminal-wine-%d" % os.getpid()
+        super().setUp()
+        self.socket = "hex2kit-terminal-wine-%d-%s" % (os.getpid(), self._testMethodName)
         unlink_port(PREFIX, PORT)
-        self.monitor = WineMonitor(port_link(PREFIX, PORT))
+        self.monitor = self.kit(link=port_link(PREFIX, PORT), **MONITOR).serve()
         # Settings that differ from the session's, to be found again after it.
         subprocess.run(["stty", "-F", self.monitor.port, "19200", "-ixon", "cs8", "-parenb", "-cstopb"],
                        check=True)
@@ -92,9 +90,8 @@ class WineTerminalTest(unittest.TestCase):
 
     def tearDown(self):
         subprocess.run(["tmux", "-L", self.socket, "kill-server"], capture_output=True)
-        self.monitor.stop()
+        super().tearDown()
         unlink_port(PREFIX, PORT)
-        shutil.rmtree(self.directory)
 
     def tmux(self, *arguments):
         return subprocess.run(["tmux", "-L", self.socket, "-f", "/dev/null"] + list(arguments),

@@ -14,13 +14,13 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from sim_kit import Kit  # noqa: E402
+from simulated_kit import Kit  # noqa: E402
 
 
 def main():
     port_file, received_file, expected = sys.argv[1], sys.argv[2], int(sys.argv[3])
     release = sys.argv[4] if len(sys.argv) > 4 else None
-    kit = Kit()
+    kit = Kit(flow=True)
     with open(port_file + ".new", "w") as file:
         file.write(kit.port)
     os.rename(port_file + ".new", port_file)

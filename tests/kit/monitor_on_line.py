@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""A kit's monitor (sim_monitor) as a process of its own, for the end-to-end
+"""A kit's monitor (simulated_kit) as a process of its own, for the end-to-end
 tests.
 
 Usage: monitor_on_line.py PORTFILE DONE [GARBLE_AT]
@@ -15,14 +15,14 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from sim_monitor import Monitor  # noqa: E402
+from simulated_kit import Kit  # noqa: E402
 
 
 def main():
     port_file, done = sys.argv[1], sys.argv[2]
     garble_at = int(sys.argv[3]) if len(sys.argv) > 3 else None
-    kit = Monitor(command=None, echo="crlf", garble_at=garble_at, capacity=128, wire_rate=20000,
-                  process_rate=5000)
+    kit = Kit(loading=True, load_command=b"L", echo="crlf", prompt=b"\r\n> ", garble_at=garble_at, capacity=128,
+              wire_rate=20000, process_rate=5000)
     with open(port_file + ".new", "w") as file:
         file.write(kit.port)
     os.rename(port_file + ".new", port_file)
