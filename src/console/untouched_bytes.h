@@ -1,7 +1,9 @@
-// Bytes left as the allocator gives them: a vector would zero every one of
-// them at the start, touching each page, where a small use of a large
-// buffer (a 1 MiB write buffer for a small file, a block's room for its
-// text) only ever touches its first.
+// Bytes left as the allocator gives them, and how many: a vector would
+// zero every one of them at the start, touching each page, where a small
+// use of a large buffer (a 1 MiB write buffer for a small file) only ever
+// touches its first. A size that is the same keeps the bytes, so that a
+// channel opened again keeps its buffer. (Bytes of a fixed size alone are
+// std::make_unique_for_overwrite<char[]>.)
 #pragma once
 
 #include <cstddef>

@@ -6,6 +6,7 @@
 
 #include "console/files/host_files.h"
 #include "profile/profile_places.h"
+#include "profile/profile_trust.h"
 
 namespace {
 
@@ -13,11 +14,8 @@ namespace {
 constexpr std::size_t LargestFile = 1024 * 1024;
 
 bool ReadWholeFile(const std::string& path, std::string& text, std::string& problem) {
-  const int file = OpenHostFileForReading(path);
-  if (file < 0) {
-    problem = std::strerror(errno);
-    return false;
-  }
+  const int file = OpenTrustedProfile(path, problem);
+  if (file < 0) return false;
   char buffer[4096];
   std::ptrdiff_t count = 0;
   while ((count = ReadHostFile(file, buffer, sizeof buffer)) != 0) {
@@ -26,8 +24,8 @@ bool ReadWholeFile(const std::string& path, std::string& text, std::string& prob
     text.append(buffer, static_cast<std::size_t>(count));
     if (text.size() > LargestFile) break;
   }
-  if (count < 0) problem = std::strerror(errno);
-  if (count > 0) problem = "larger than a file of profiles can be";
+  if (count < 0) problem = std::string("cannot read: ") + std::strerror(errno);
+  if (count > 0) problem = "cannot read: larger than a file of profiles can be";
   CloseHostFile(file);
   return problem.empty();
 }
@@ -45,7 +43,7 @@ std::string FindProfilePath() {
 std::vector<std::string> LoadProfileFile(const std::string& path, ProfileFile& file) {
   std::string text;
   std::string problem;
-  if (!ReadWholeFile(path, text, problem)) return {path + ": cannot read: " + problem};
+  if (!ReadWholeFile(path, text, problem)) return {path + ": " + problem};
   return ReadProfileText(text, path, file);
 }
 

@@ -97,5 +97,23 @@ if [ "$(id -u)" = 0 ] && command -v setpriv >/dev/null; then
   rm -rf "$limited"
 fi
 
+# Where memory cannot be had (an address space of 10 MB), an 8 MiB file is
+# converted as one processor converts it, or the run stops saying so, exit
+# 1: never an abort. A sanitizer's build needs far more address space than
+# that to start, and is left out.
+if ! grep -qa -e __asan_init -e __tsan_init "$PROGRAM"; then
+  low=$E2E_WORK/low-memory
+  mkdir -p "$low"
+  python3 "$(dirname "${BASH_SOURCE[0]}")/../../bench/make_hex.py" "$low/T.HEX" $((8 * 1024 * 1024))
+  taskset -c 0 "$PROGRAM" -o "$low/one.KIT" "$low/T.HEX" >/dev/null 2>&1
+  (ulimit -v 10240 && exec "$PROGRAM" -o "$low/T.KIT" "$low/T.HEX") >/dev/null 2>"$low/err"
+  status=$?
+  if [ "$status" = 0 ]; then
+    same_file "$low/one.KIT" "$low/T.KIT" || fail "in 10 MB: the KIT file differs from one processor's"
+  elif [ "$status" != 1 ] || ! grep -q "Out of memory" "$low/err"; then
+    fail "in 10 MB: exit $status, $(tail -n 2 "$low/err")"
+  fi
+fi
+
 [ "$failed" = 0 ] && echo "PASS: a conversion in blocks gives what the line-by-line one gives"
 exit "$failed"

@@ -56,6 +56,11 @@ int CaughtStopSignal();
 void HoldSignals();
 void LetSignalsIn();
 
+// For a program that runs inside another that owns the signals (a fuzzer,
+// which finds hangs by its alarm and crashes by its handlers): from now on
+// no scope takes a signal over, so no signal is a stop.
+void LeaveSignalsToTheHost();
+
 // Called first by a thread started only to compute: the signals that come
 // from outside are left to the program's other threads, whose waits and
 // looks at the break are the ones that must see them; a crash of the thread

@@ -43,6 +43,7 @@ constexpr std::array JobControlSignals = {SIGTSTP, SIGCONT, SIGWINCH};
 volatile std::sig_atomic_t Meaning = static_cast<int>(StopMeaning::BreakOnInterrupt);
 volatile std::sig_atomic_t Caught = 0;
 int ScopeDepth = 0;
+bool SignalsLeftToTheHost = false;
 // The mask of the program before each StopPort scope held the stops back.
 std::array<sigset_t, 8> MasksBeforeHolding{};
 int HoldingDepth = 0;
@@ -146,11 +147,13 @@ void OnJobControl(int signal) {
 
 void CatchAll() {
   OpenSignalWake();
-  for (int signal : StopSignals) Catch(signal);
-  for (int signal : OtherEndingSignals) Catch(signal);
+  if (!SignalsLeftToTheHost) {
+    for (int signal : StopSignals) Catch(signal);
+    for (int signal : OtherEndingSignals) Catch(signal);
 #ifdef SIGRTMIN
-  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) Catch(signal);
+    for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) Catch(signal);
 #endif
+  }
   TakeCommonWaysOut();
 }
 
@@ -232,6 +235,8 @@ int PollLettingStopsIn(struct pollfd* watched, nfds_t count, int millis) {
   errno = error;
   return ready;
 }
+
+void LeaveSignalsToTheHost() { SignalsLeftToTheHost = true; }
 
 StopMeaningScope::StopMeaningScope(StopMeaning meaning)
     : previous_(static_cast<StopMeaning>(static_cast<int>(Meaning))) {

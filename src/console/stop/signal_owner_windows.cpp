@@ -31,6 +31,7 @@ std::atomic<bool> CtrlCIsKey = false;
 std::atomic<int> CtrlCKeys = 0;
 int ScopeDepth = 0;
 bool HandlerSet = false;
+bool ControlEventsLeftToTheHost = false;
 LPTOP_LEVEL_EXCEPTION_FILTER PreviousFilter = nullptr;
 SRWLOCK Held = SRWLOCK_INIT;  // taken while the temporary files change
 
@@ -82,19 +83,23 @@ LONG WINAPI OnCrash(EXCEPTION_POINTERS* exception) {
 
 void CatchAll() {
   OpenSignalWake();
-  HandlerSet = SetConsoleCtrlHandler(OnControlEvent, TRUE) != 0;
-  PreviousFilter = SetUnhandledExceptionFilter(OnCrash);
+  if (!ControlEventsLeftToTheHost) {
+    HandlerSet = SetConsoleCtrlHandler(OnControlEvent, TRUE) != 0;
+    PreviousFilter = SetUnhandledExceptionFilter(OnCrash);
+  }
   TakeCommonWaysOut();
 }
 
 void ReleaseAll() {
   GiveBackCommonWaysOut();
-  SetUnhandledExceptionFilter(PreviousFilter);
+  if (!ControlEventsLeftToTheHost) SetUnhandledExceptionFilter(PreviousFilter);
   if (HandlerSet) SetConsoleCtrlHandler(OnControlEvent, FALSE);
   HandlerSet = false;
 }
 
 }  // namespace
+
+void LeaveSignalsToTheHost() { ControlEventsLeftToTheHost = true; }
 
 StopMeaningScope::StopMeaningScope(StopMeaning meaning)
     : previous_(static_cast<StopMeaning>(Meaning.load())) {

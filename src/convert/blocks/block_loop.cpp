@@ -1,6 +1,8 @@
 #include "convert/blocks/block_loop.h"
 
 #include <algorithm>
+#include <exception>
+#include <new>
 #include <string_view>
 
 #include "check/hex_check.h"
@@ -25,6 +27,8 @@ constexpr unsigned MostWorkers = 4;
 constexpr unsigned BlocksAhead = 6;
 
 BlockPlan ForcedPlan;
+
+constexpr std::uint16_t OutOfMemoryAddress = 0x3040;
 
 // The block's KIT lines from its start up to `textEnd`, after the KIT line
 // before them is closed; the last keeps its closing blank.
@@ -65,6 +69,17 @@ std::size_t TakeBlock(ConvertedBlock& block) {
   return block.convertedUpTo;
 }
 
+// The next block; nullptr after the last, and where a worker could not
+// convert it (its memory could not be had): the record loop reads on from
+// there as it would after the last.
+ConvertedBlock* NextBlock(BlockPipeline& pipeline) {
+  try {
+    return pipeline.Next();
+  } catch (const std::exception&) {
+    return nullptr;
+  }
+}
+
 // Blocks as far as they go; the channel then reads on from the first line
 // they did not take: the end of the data, a line its reader must read
 // itself, a line where the checks or the conversion change course, or
@@ -73,7 +88,7 @@ void ConvertBlocks(BlockPlan plan, std::uint64_t start) {
   const std::uint64_t present = BytesPresentIn(HexChannel);
   BlockPipeline pipeline(plan, Program.LineEnd, start, present > start ? present - start : 0);
   std::uint64_t taken = start;  // in the file, the end of the lines taken
-  while (ConvertedBlock* block = pipeline.Next()) {
+  while (ConvertedBlock* block = NextBlock(pipeline)) {
     StopIfBreakRequested();
     if (block->readFailed) break;
     const std::size_t end = TakeBlock(*block);
@@ -100,6 +115,11 @@ void ConvertRecordLinesInBlocks(BlockPlan plan) {
   const std::int64_t start = plan.workers > 0 ? UnbufferedPosition(HexChannel) : -1;
   if (start < 0) return ConvertRecordLines(NoRecordEcho);
   StartRecordLines();
-  ConvertBlocks(plan, static_cast<std::uint64_t>(start));
+  try {
+    ConvertBlocks(plan, static_cast<std::uint64_t>(start));
+  } catch (const std::bad_alloc&) {
+    // Not even the record loop's memory could be had.
+    RaiseError(ErrorNumber::OutOfMemory, OutOfMemoryAddress);
+  }
   EndRecordLines();
 }

@@ -1,60 +1,59 @@
 #include "convert/blocks/block_pipeline.h"
 
 #include <algorithm>
-#include <chrono>
+#include <new>
 #include <system_error>
+#include <utility>
 
 #include "console/stop/signal_owner.h"
-#include "console/system.h"
 #include "convert/blocks/block_window.h"
 
 namespace {
-// How long a thread with nothing to do looks again before it sleeps.
-constexpr auto LookingTime = std::chrono::microseconds(200);
 // A usual block has a few check items and no lines kept with them.
 constexpr std::size_t ItemsReserved = 64;
 constexpr std::size_t KeptReserved = 4096;
-
-// Whether `ready` came true within the looking time.
-template <typename Ready>
-bool LookAwhile(Ready ready) {
-  const auto until = std::chrono::steady_clock::now() + LookingTime;
-  for (int look = 0;; ++look) {
-    if (ready()) return true;
-    if (look % 64 == 63 && std::chrono::steady_clock::now() > until) return false;
-    std::this_thread::yield();
-  }
-}
 }  // namespace
 
-// Everything a worker uses is made here, so that a worker allocates only
-// for an unusual block: its first allocation would set up an arena of its own.
 BlockPipeline::BlockPipeline(BlockPlan plan, std::string_view lineEnd, std::uint64_t start,
                              std::uint64_t size)
-    : plan_(plan),
-      lineEnd_(lineEnd),
-      start_(start),
-      blocks_(BlocksIn(size)),
-      slots_(1 + plan.blocksAhead),
-      workerBytes_(plan.workers) {
+    : plan_(plan), lineEnd_(lineEnd), start_(start), blocks_(BlocksIn(size)) {
+  try {
+    MakeRoom();
+  } catch (const std::bad_alloc&) {
+    return;  // no worker: the record loop converts the file alone
+  }
+  StartWorkers();
+}
+
+BlockPipeline::~BlockPipeline() { Stop(); }
+
+// Everything a worker uses is made here, so that a worker allocates only
+// for an unusual block: its first allocation would set up an arena of its
+// own. The bytes are left as the allocator gives them: a block's text
+// seldom fills its room.
+void BlockPipeline::MakeRoom() {
+  slots_.resize(1 + plan_.blocksAhead);
   for (Slot& slot : slots_) {
     // The first blocks of a plan of a few bytes may be longer than its size.
-    slot.block.text.resize(TextRoomFor(std::max<std::size_t>(plan_.blockSize, 4) + LongestLineTaken));
+    slot.block.text = std::make_unique_for_overwrite<char[]>(
+        TextRoomFor(std::max<std::size_t>(plan_.blockSize, 4) + LongestLineTaken));
     slot.block.checks.reserve(ItemsReserved);
     slot.block.kept.reserve(KeptReserved);
   }
-  workers_.reserve(plan_.workers);
-  for (UntouchedBytes& bytes : workerBytes_) {
-    bytes.resize(BlockWindow::Room);
+  for (unsigned worker = 0; worker < plan_.workers; ++worker)
+    workerRooms_.push_back(std::make_unique_for_overwrite<char[]>(BlockWindow::Room));
+}
+
+void BlockPipeline::StartWorkers() {
+  workers_.reserve(workerRooms_.size());
+  for (std::unique_ptr<char[]>& room : workerRooms_) {
     try {
-      workers_.emplace_back([this, &bytes] { Work(bytes.data()); });
-    } catch (const std::system_error&) {
+      workers_.emplace_back([this, bytes = room.get()] { Work(bytes); });
+    } catch (const std::exception&) {
       break;  // the host has no more threads to give: the workers there are do
     }
   }
 }
-
-BlockPipeline::~BlockPipeline() { Stop(); }
 
 // The first blocks grow from an eighth of the size to the whole, so that
 // the first KIT text is soon ready to be written while the others are
@@ -80,41 +79,47 @@ void BlockPipeline::Stop() {
     const std::lock_guard lock(mutex_);
     stopping_ = true;
   }
-  work_.notify_all();
+  claimable_.notify_all();
   for (std::thread& worker : workers_) worker.join();
   workers_.clear();
 }
 
-// The oldest block handed out and not yet taken; false when stopping.
-bool BlockPipeline::ClaimBlock(std::uint64_t& sequence) {
-  const auto available = [this] { return stopping_ || claimed_ < handedOut_; };
-  for (;;) {
-    if (!LookAwhile(available)) {
-      // Every return from the wait, woken or not, counts as the wake-up
-      // on its way: one too few would leave a worker asleep with blocks
-      // waiting, one too many only wakes one more.
-      std::unique_lock lock(mutex_);
-      while (!available()) {
-        ++sleepingWorkers_;
-        work_.wait(lock);
-        --sleepingWorkers_;
-        if (wakesOnTheWay_ > 0) --wakesOnTheWay_;
-      }
-    }
-    if (stopping_) return false;
-    sequence = claimed_;
-    if (sequence < handedOut_ && claimed_.compare_exchange_weak(sequence, sequence + 1)) return true;
-  }
+// Under the mutex, as every use of the shared state below.
+bool BlockPipeline::MayClaim() const { return claimed_ < blocks_ && claimed_ < released_ + slots_.size(); }
+
+// The next block to convert; false when the workers are to stop.
+bool BlockPipeline::Claim(std::uint64_t& sequence) {
+  std::unique_lock lock(mutex_);
+  claimable_.wait(lock, [this] { return stopping_ || MayClaim(); });
+  if (stopping_) return false;
+  sequence = claimed_++;
+  return true;
 }
 
+void BlockPipeline::Converted(std::uint64_t sequence, std::exception_ptr failure) {
+  bool awaited = false;
+  {
+    const std::lock_guard lock(mutex_);
+    Slot& slot = SlotOf(sequence);
+    slot.converted = sequence;
+    slot.failure = std::move(failure);
+    awaited = sequence == released_;
+  }
+  if (awaited) converted_.notify_one();
+}
+
+// A failure to convert a block (its memory could not be had) is handed to
+// the reader with the block: the thread goes on, as the reader stops it.
 void BlockPipeline::Work(char* room) {
   LeaveSignalsToOtherThreads();
-  for (std::uint64_t sequence = 0; ClaimBlock(sequence);) {
-    Slot& slot = SlotOf(sequence);
-    ConvertAt(slot.block, sequence, room);
-    slot.converted = true;
-    const std::lock_guard lock(mutex_);
-    if (readerSleeping_) done_.notify_one();
+  for (std::uint64_t sequence = 0; Claim(sequence);) {
+    std::exception_ptr failure;
+    try {
+      ConvertAt(SlotOf(sequence).block, sequence, room);
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    Converted(sequence, std::move(failure));
   }
 }
 
@@ -130,33 +135,17 @@ void BlockPipeline::ConvertAt(ConvertedBlock& block, std::uint64_t sequence, cha
   ConvertBlock(block, window, lineEnd_);
 }
 
-void BlockPipeline::HandOut() {
-  while (handedOut_ - released_ < slots_.size() && handedOut_ < blocks_) {
-    SlotOf(handedOut_).converted = false;
-    ++handedOut_;
-    const std::lock_guard lock(mutex_);
-    if (sleepingWorkers_ > wakesOnTheWay_) {
-      ++wakesOnTheWay_;
-      work_.notify_one();
-    }
-  }
-}
-
-void BlockPipeline::AwaitConverted(const Slot& slot) {
-  const auto converted = [&slot] { return slot.converted.load(); };
-  if (LookAwhile(converted)) return;
-  std::unique_lock lock(mutex_);
-  readerSleeping_ = true;
-  done_.wait(lock, converted);
-  readerSleeping_ = false;
-}
-
+// The block given last is done with: its slot is free for the next block
+// a worker claims.
 ConvertedBlock* BlockPipeline::Next() {
   if (workers_.empty()) return nullptr;
-  released_ = given_;  // the block given last is done with
-  HandOut();
+  std::unique_lock lock(mutex_);
+  released_ = given_;
+  if (MayClaim()) claimable_.notify_one();
   if (given_ == blocks_) return nullptr;
-  Slot& slot = SlotOf(given_++);
-  AwaitConverted(slot);
+  const std::uint64_t sequence = given_++;
+  Slot& slot = SlotOf(sequence);
+  converted_.wait(lock, [&slot, sequence] { return slot.converted == sequence; });
+  if (slot.failure) std::rethrow_exception(std::exchange(slot.failure, nullptr));
   return &slot.block;
 }

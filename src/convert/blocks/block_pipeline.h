@@ -1,12 +1,14 @@
 // Blocks of the HEX file read ahead of the record loop and converted on
 // worker threads, each reading its own part of the file, handed back in the
-// order of the file.
+// order of the file: a bounded queue, ordered by the file, whose state is
+// all under one mutex.
 #pragma once
 
-#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <exception>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -24,53 +26,56 @@ struct BlockPlan {
 class BlockPipeline {
  public:
   // Starts the workers on the `size` bytes of the HEX channel from `start`,
-  // which the channel must be able to read anywhere.
+  // which the channel must be able to read anywhere. Where the memory for
+  // the blocks cannot be had, no worker starts.
   BlockPipeline(BlockPlan plan, std::string_view lineEnd, std::uint64_t start, std::uint64_t size);
   BlockPipeline(const BlockPipeline&) = delete;
   BlockPipeline& operator=(const BlockPipeline&) = delete;
   ~BlockPipeline();
 
   // The next block, converted, valid until the next call; nullptr after
-  // the last, and at once when no worker could be started.
+  // the last, and at once when no worker could be started. What stopped a
+  // worker converting it (std::bad_alloc) is thrown here instead.
   ConvertedBlock* Next();
   // Stops the workers, before the channel is read otherwise.
   void Stop();
 
  private:
+  static constexpr std::uint64_t NoBlock = UINT64_MAX;
   struct Slot {
     ConvertedBlock block;
-    std::atomic<bool> converted = false;
+    std::uint64_t converted = NoBlock;  // the block converted in it last
+    std::exception_ptr failure;         // what stopped the worker converting that block
   };
 
+  void MakeRoom();
+  void StartWorkers();
   Slot& SlotOf(std::uint64_t sequence) { return slots_[sequence % slots_.size()]; }
   std::uint64_t BlockBegin(std::uint64_t sequence) const;  // from start_
   std::uint64_t BlocksIn(std::uint64_t size) const;
-  void HandOut();
-  void ConvertAt(ConvertedBlock& block, std::uint64_t sequence, char* room) const;
+  bool MayClaim() const;
+  bool Claim(std::uint64_t& sequence);
+  void Converted(std::uint64_t sequence, std::exception_ptr failure);
   void Work(char* room);
-  bool ClaimBlock(std::uint64_t& sequence);
-  void AwaitConverted(const Slot& slot);
+  void ConvertAt(ConvertedBlock& block, std::uint64_t sequence, char* room) const;
 
-  BlockPlan plan_;
-  std::string lineEnd_;
-  std::uint64_t start_;
-  std::uint64_t blocks_;  // in the bytes from start_
+  const BlockPlan plan_;
+  const std::string lineEnd_;
+  const std::uint64_t start_;
+  const std::uint64_t blocks_;  // in the bytes from start_
   std::vector<Slot> slots_;
-  std::vector<UntouchedBytes> workerBytes_;  // each worker reads its blocks into its own
-  std::uint64_t given_ = 0;                  // blocks handed out by Next
-  std::uint64_t released_ = 0;               // of those, the blocks done with
-  // Between the threads: a block is handed over by raising `handedOut_`,
-  // and back by its slot's `converted`. A thread that finds nothing to do
-  // looks again for a while before it sleeps, as the next block is seldom
-  // far off and a wake-up costs more than the look.
-  std::atomic<std::uint64_t> handedOut_ = 0;
-  std::atomic<std::uint64_t> claimed_ = 0;  // blocks a worker has taken
-  std::atomic<bool> stopping_ = false;
-  std::mutex mutex_;  // for the sleepers below
-  std::condition_variable work_;
-  std::condition_variable done_;
-  unsigned sleepingWorkers_ = 0;
-  unsigned wakesOnTheWay_ = 0;  // sleeping workers woken that have not yet run
-  bool readerSleeping_ = false;
+  std::vector<std::unique_ptr<char[]>> workerRooms_;  // each worker reads its blocks into its own
+  std::uint64_t given_ = 0;                           // blocks given out by Next: the reader's own
+
+  // Shared with the workers, under `mutex_`: the blocks before `released_`
+  // are done with; the reader holds the one it was given last until its
+  // next call, and waits for block `released_` then. A worker claims block
+  // `claimed_` while the queue from `released_` has a free slot for it.
+  std::mutex mutex_;
+  std::condition_variable claimable_;  // a block may be claimed, or the workers are to stop
+  std::condition_variable converted_;  // block `released_` may be converted
+  std::uint64_t released_ = 0;
+  std::uint64_t claimed_ = 0;
+  bool stopping_ = false;
   std::vector<std::thread> workers_;
 };

@@ -6,13 +6,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "check/usual_records.h"
 #include "console/system.h"
-#include "console/untouched_bytes.h"
 #include "convert/blocks/block_window.h"
 
 // Lines as the checks are to take them: a stretch of usual records, or,
@@ -44,12 +44,12 @@ struct ConvertedBlock {
   // Their KIT lines, each but the last closed by the line end, the last
   // ending in the blank its ending is to replace; BlockRoomBefore bytes
   // come before it (TextBase).
-  UntouchedBytes text;
+  std::unique_ptr<char[]> text;
   std::size_t textSize = 0;
   std::vector<CheckItem> checks;
   std::string kept;
 
-  char* TextBase() { return text.data() + BlockRoomBefore; }
+  char* TextBase() { return text.get() + BlockRoomBefore; }
 };
 
 // The KIT text of `n` bytes of lines takes at most this much.
