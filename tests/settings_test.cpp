@@ -3,6 +3,7 @@
 // a key given where the mode does nothing with it.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
