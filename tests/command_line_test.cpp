@@ -11,7 +11,7 @@
 
 #include "console/stop/break_signal.h"
 #include "convert_test_files.h"
-#include "driver/command_output.h"
+#include "driver/helpers/output.h"
 #include "host_names.h"
 #include "test_console.h"
 
@@ -417,16 +417,16 @@ TEST_F(CommandLine, UsageErrorsNameTheProblemAndTheHelp) {
   SetConsoleRedirected(false);
 }
 
-// A rate no port takes is refused before the conversion: no KIT file.
+// A rate no port takes is refused as the value it is, before the
+// conversion: no KIT file.
 TEST_F(CommandLine, RateRefusedBeforeAnyWork) {
   WriteTestFile(Path("PROG.HEX"), WorkedExampleHex());
   const CommandOutcome outcome = RunHex2kit({"--send", Path("nowhere"), "--baud", "12345", Path("PROG.HEX")});
-  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.status, 2);
   EXPECT_EQ(outcome.out, "");
   EXPECT_EQ(outcome.err,
-            "hex2kit: " + Path("nowhere") +
-                ": unsupported rate 12345; the rates are 300, 600, 1200, 1800, 2400, 4800, 9600, "
-                "19200, 38400, 57600 and 115200\n");
+            "hex2kit: --baud needs one of the rates 300, 600, 1200, 1800, 2400, 4800, 9600, 19200, 38400, "
+            "57600 and 115200, not 12345\nTry 'hex2kit --help'.\n");
   EXPECT_FALSE(std::filesystem::exists(Path("PROG.KIT")));
 }
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "console/screen/screen_model.h"
-#include "driver/screen_frame.h"
+#include "driver/screen/screen_frame.h"
 #include "driver_test_support.h"
 #include "golden.h"
 #include "state/program_state.h"

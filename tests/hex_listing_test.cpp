@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/screen_frame.h"
+#include "driver/screen/screen_frame.h"
 #include "driver_test_support.h"
 #include "state/program_state.h"
 #include "test_console.h"

@@ -1,6 +1,6 @@
 // The files on the Windows file system: paths with drive letters and
 // backslashes, names that fold case, and the system's own 8.3 names; the
-// manual shown by --help.
+// manual shown by --manual.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -94,11 +94,12 @@ TEST(WindowsCommandLine, BackslashPathsWriteTheKitFileBesideTheHexFile) {
   EXPECT_EQ(ReadTestFile(place / "sub\\prog.KIT"), "$\r\n0000: 55$");
   EXPECT_EQ(NamesIn((place.path() / "sub").string()), (std::set<std::string>{"prog.KIT", "prog.hex"}));
 }
-// Without a man command, --help is where the manual is read.
-TEST(WindowsCommandLine, HelpShowsTheManualPage) {
-  const CommandOutcome outcome = RunHex2kit({"--help"});
+// Without a man command, --manual is where the manual is read; --help is
+// the usage alone.
+TEST(WindowsCommandLine, ManualShowsTheManualPage) {
+  EXPECT_EQ(RunHex2kit({"--help"}).out.find("\nNAME\n"), std::string::npos);
+  const CommandOutcome outcome = RunHex2kit({"--manual"});
   EXPECT_EQ(outcome.status, 0);
-  EXPECT_EQ(outcome.out.rfind("Usage: hex2kit", 0), 0U) << outcome.out;
   for (const char* heading : {"\nNAME\n", "\nSYNOPSIS\n", "\nDESCRIPTION\n"})
     EXPECT_NE(outcome.out.find(heading), std::string::npos) << heading;
   EXPECT_EQ(outcome.out.find('\b'), std::string::npos) << "no overstruck characters";

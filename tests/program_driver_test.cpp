@@ -1,4 +1,4 @@
-#include "driver/program_driver.h"
+#include "driver/screen/program_driver.h"
 
 #include <gtest/gtest.h>
 

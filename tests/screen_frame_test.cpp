@@ -1,4 +1,4 @@
-#include "driver/screen_frame.h"
+#include "driver/screen/screen_frame.h"
 
 #include <gtest/gtest.h>
 

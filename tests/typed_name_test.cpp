@@ -5,7 +5,7 @@
 #include <string>
 
 #include "console/screen/screen_model.h"
-#include "driver/screen_frame.h"
+#include "driver/screen/screen_frame.h"
 #include "state/program_state.h"
 #include "test_console.h"
 

@@ -23,7 +23,7 @@ def main():
     text = plain_text(nroff, page)
     with open(output, "w", encoding="ascii") as source:
         source.write("// Made by tools/manual_text.py from the manual page; not to be edited.\n")
-        source.write('#include "driver/manual_text.h"\n\n')
+        source.write('#include "driver/helpers/manual_text.h"\n\n')
         source.write('const std::string_view ManualText = R"manual(' + text + ')manual";\n')
 
 

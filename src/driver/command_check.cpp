@@ -9,8 +9,8 @@
 #include "check/check_report.h"
 #include "check/hex_check.h"
 #include "console/system.h"
-#include "driver/command_input.h"
-#include "driver/command_output.h"
+#include "driver/helpers/hex_input.h"
+#include "driver/helpers/output.h"
 
 namespace {
 
@@ -32,10 +32,14 @@ bool CheckFile(std::string_view file) {
 
 }  // namespace
 
-int CheckFiles(const CommandOptions& options) {
-  SetKitMemory(options.memory);
+std::string CheckUsageProblem(const Settings& settings) {
+  return settings.files.empty() ? "--check needs a FILE" : "";
+}
+
+int CheckFiles(const Settings& settings) {
+  SetKitMemory(settings.memory);
   int status = 0;
-  for (std::string_view file : options.files)
+  for (std::string_view file : settings.files)
     if (!CheckFile(file)) status = 1;
   return status;
 }

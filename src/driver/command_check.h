@@ -1,8 +1,13 @@
 // hex2kit --check FILE...: each HEX file checked, nothing written.
 #pragma once
 
-#include "driver/command_options.h"
+#include <string>
 
-// Checks options.files; returns the exit status (0 clean, 1 a defect or a
+#include "driver/settings.h"
+
+// "" when there is a FILE to check.
+std::string CheckUsageProblem(const Settings& settings);
+
+// Checks settings.files; returns the exit status (0 clean, 1 a defect or a
 // file that could not be read).
-int CheckFiles(const CommandOptions& options);
+int CheckFiles(const Settings& settings);

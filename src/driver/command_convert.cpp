@@ -13,10 +13,10 @@
 #include "console/system.h"
 #include "convert/blocks/block_loop.h"
 #include "convert/kit_writer.h"
-#include "driver/command_findings.h"
-#include "driver/command_input.h"
-#include "driver/command_kit_name.h"
-#include "driver/command_output.h"
+#include "driver/helpers/findings.h"
+#include "driver/helpers/hex_input.h"
+#include "driver/helpers/kit_name.h"
+#include "driver/helpers/output.h"
 #include "state/program_state.h"
 
 namespace {
@@ -136,14 +136,23 @@ bool SharesKitFile(const FileJob& job, const std::vector<FileJob>& earlier) {
 
 }  // namespace
 
-int ConvertFiles(const CommandOptions& options) {
-  SetKitMemory(options.memory);
+std::string ConvertUsageProblem(const Settings& settings) {
+  if (settings.files.empty()) return "no FILE given";
+  if (settings.files.size() > 1)
+    for (std::string_view file : settings.files)
+      if (file == "-") return "- reads standard input and stands alone";
+  if (!settings.output.empty() && settings.files.size() > 1) return "-o names the KIT file of a single FILE";
+  return {};
+}
+
+int ConvertFiles(const Settings& settings) {
+  SetKitMemory(settings.memory);
   // SIGINT, SIGTERM and SIGHUP break the file being converted.
   const StopMeaningScope stops(StopMeaning::Break);
   int status = 0;
   std::vector<FileJob> earlier;
-  for (std::string_view file : options.files) {
-    FileJob job{file, KitFileOf(file, options.output), options.strict};
+  for (std::string_view file : settings.files) {
+    FileJob job{file, KitFileOf(file, settings.output), settings.strict};
     const FileOutcome outcome = SharesKitFile(job, earlier) ? FileOutcome::Failed : ConvertJob(job);
     earlier.push_back(std::move(job));
     if (outcome == FileOutcome::Converted) continue;

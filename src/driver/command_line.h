@@ -1,9 +1,10 @@
 // The command line, for scripts: every way of running hex2kit with
-// arguments. RunCommandLine reads them (command_options.h) and runs the
-// mode they ask for: the conversion of FILE... or of standard input
-// (command_convert.h), --check (command_check.h), --send (command_send.h),
-// --help and --version; ScreenUnavailableReason says when the screen run
-// cannot start.
+// arguments. RunCommandLine reads the flags (command_options.h), makes them
+// the run's Settings with the kit's profile under them (settings_reading.h),
+// lets the mode's row of the mode table (modes.h) judge what goes together,
+// resolves the PORT, and runs the mode. RunScreenWithProfile is `hex2kit`
+// alone with a default kit's port; ScreenUnavailableReason says when the
+// screen run cannot start.
 #pragma once
 
 #include <string_view>

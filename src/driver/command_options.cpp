@@ -10,57 +10,32 @@
 
 namespace {
 
-// A set of modes, one bit each.
-using ModeSet = unsigned;
-constexpr ModeSet In(CommandMode mode) { return 1U << static_cast<unsigned>(mode); }
 constexpr ModeSet Anywhere = ~0U;
+constexpr ModeSet Listing =
+    In(CommandMode::Kits);  // --kits shows where each of the kit's settings comes from
 constexpr ModeSet Converting = In(CommandMode::Convert) | In(CommandMode::Send);  // a HEX FILE to a KIT file
 constexpr ModeSet Sending = In(CommandMode::Send);
 constexpr ModeSet Talking =
     In(CommandMode::Terminal) | In(CommandMode::Send);  // a session, or a send before one
-constexpr ModeSet OnTheLine = In(CommandMode::Send) | In(CommandMode::Terminal);
+constexpr ModeSet OnTheLine = In(CommandMode::Send) | In(CommandMode::Terminal) | Listing;
 constexpr ModeSet Dumping =
     In(CommandMode::Receive) | In(CommandMode::Verify) | Sending;  // --send: with --verify
 constexpr ModeSet Profiled = In(CommandMode::Convert) | In(CommandMode::Send) | In(CommandMode::Check) |
                              In(CommandMode::Terminal) | In(CommandMode::Receive) | In(CommandMode::Verify) |
                              In(CommandMode::Kits);
 
-// The option that chooses each mode but the conversion, for the messages.
-struct ModeName {
-  CommandMode mode;
-  std::string_view option;
-};
-constexpr std::array ModeNames{
-    ModeName{CommandMode::Check, "--check"},       ModeName{CommandMode::Send, "--send"},
-    ModeName{CommandMode::Terminal, "--terminal"}, ModeName{CommandMode::Ports, "--ports"},
-    ModeName{CommandMode::ToHex, "--to-hex"},      ModeName{CommandMode::Receive, "--receive"},
-    ModeName{CommandMode::Verify, "--verify"},     ModeName{CommandMode::Kits, "--kits"}};
-
-using TakeOption = void (*)(CommandOptions& options, std::string_view name, std::string_view value);
-
-// What follows an option: nothing, its value, or a value it may go without
-// (the next argument when it is no option; for an address, when it is one).
-enum class Takes : std::uint8_t { Nothing, Value, MaybeValue, MaybeAddress };
-
-struct OptionRule {
-  std::string_view shortName;  // "" when it has none
-  std::string_view longName;
-  Takes takes;
-  ModeSet modes;  // where it does something; given in any other mode, it is a usage error
-  TakeOption take;
-};
-
 void Complain(CommandOptions& options, std::string problem) {
   if (options.problem.empty()) options.problem = std::move(problem);
 }
 
-// --help wins over everything, --version over all else; two other modes are
-// a usage error that names both.
+// --help wins over everything, --manual over all else, then --version; two
+// other modes are a usage error that names both.
 void ChooseMode(CommandOptions& options, CommandMode mode, std::string_view name) {
-  if (mode == CommandMode::Help || options.mode == CommandMode::Help) {
-    options.mode = CommandMode::Help;
-    return;
-  }
+  for (const CommandMode first : {CommandMode::Help, CommandMode::Manual})
+    if (mode == first || options.mode == first) {
+      options.mode = first;
+      return;
+    }
   if (mode == CommandMode::Version || options.mode == CommandMode::Version) {
     options.mode = CommandMode::Version;
     return;
@@ -118,44 +93,54 @@ constexpr Takes Value = Takes::Value;
 constexpr Takes Flag = Takes::Nothing;
 
 constexpr std::array OptionRules{
-    OptionRule{"-h", "--help", Flag, Anywhere, TakeMode<CommandMode::Help>},
-    OptionRule{"", "--version", Flag, Anywhere, TakeMode<CommandMode::Version>},
-    OptionRule{"-c", "--check", Flag, In(CommandMode::Check), TakeMode<CommandMode::Check>},
-    OptionRule{"", "--strict", Flag, Converting, TakeFlag<&CommandOptions::strict>},
-    OptionRule{"-o", "--output", Value, Converting | In(CommandMode::ToHex),
+    OptionRule{"-h", "--help", Flag, "", Anywhere, "", TakeMode<CommandMode::Help>},
+    OptionRule{"", "--manual", Flag, "", Anywhere, "", TakeMode<CommandMode::Manual>},
+    OptionRule{"", "--version", Flag, "", Anywhere, "", TakeMode<CommandMode::Version>},
+    OptionRule{"-c", "--check", Flag, "", In(CommandMode::Check), "", TakeMode<CommandMode::Check>},
+    OptionRule{"", "--strict", Flag, "", Converting, "", TakeFlag<&CommandOptions::strict>},
+    OptionRule{"-o", "--output", Value, "KIT", Converting | In(CommandMode::ToHex), "",
                TakeValue<&CommandOptions::output>},
-    OptionRule{"", "--send", Takes::MaybeValue, Sending, TakeSend},
-    OptionRule{"", "--ports", Flag, In(CommandMode::Ports), TakeMode<CommandMode::Ports>},
-    OptionRule{"", "--kits", Flag, In(CommandMode::Kits), TakeMode<CommandMode::Kits>},
-    OptionRule{"", "--kit", Value, Profiled, TakeValue<&CommandOptions::kitName>},
-    OptionRule{"", "--config", Value, Profiled, TakeValue<&CommandOptions::config>},
-    OptionRule{"", "--go", Takes::MaybeAddress, Sending, TakeGo},
-    // The keys of a kit's profile, each under its own name. The key `go` is
-    // the go text, which --go asks for.
-    OptionRule{"", "--port", Value, OnTheLine | Dumping, TakeKit<KitKey::Port>},
-    OptionRule{"", "--baud", Value, OnTheLine | Dumping, TakeKit<KitKey::Baud>},
-    OptionRule{"", "--frame", Value, OnTheLine | Dumping, TakeKit<KitKey::Frame>},
-    OptionRule{"", "--flow", Value, OnTheLine | Dumping, TakeKit<KitKey::Flow>},
-    OptionRule{"", "--char-delay", Value, OnTheLine | Dumping, TakeKit<KitKey::CharDelay>},
-    OptionRule{"", "--line-delay", Value, OnTheLine, TakeKit<KitKey::LineDelay>},
-    OptionRule{"", "--pace", Value, Sending, TakeKit<KitKey::Pace>},
-    OptionRule{"", "--prompt", Value, Sending, TakeKit<KitKey::Prompt>},
-    OptionRule{"", "--before", Value, Sending, TakeKit<KitKey::Before>},
-    OptionRule{"", "--ready", Value, Sending, TakeKit<KitKey::Ready>},
-    OptionRule{"", "--success", Value, Sending, TakeKit<KitKey::Success>},
-    OptionRule{"", "--failure", Value, Sending, TakeKit<KitKey::Failure>},
-    OptionRule{"", "--reply-timeout", Value, Sending, TakeKit<KitKey::ReplyTimeout>},
-    OptionRule{"", "--memory", Value, In(CommandMode::Check) | Converting, TakeKit<KitKey::Memory>},
-    OptionRule{"", "--dump", Value, Dumping, TakeKit<KitKey::Dump>},
-    OptionRule{"", "--terminal", Flag, Talking, TakeFlag<&CommandOptions::terminal>},
-    OptionRule{"", "--enter", Value, Talking, TakeValue<&CommandOptions::enter>},
-    OptionRule{"", "--log", Value, Talking, TakeValue<&CommandOptions::log>},
-    OptionRule{"", "--raw", Flag, Talking, TakeFlag<&CommandOptions::raw>},
-    OptionRule{"", "--to-hex", Flag, In(CommandMode::ToHex), TakeMode<CommandMode::ToHex>},
-    OptionRule{"", "--receive", Flag, In(CommandMode::Receive), TakeMode<CommandMode::Receive>},
-    OptionRule{"", "--verify", Flag, In(CommandMode::Verify) | Sending, TakeFlag<&CommandOptions::verify>},
-    OptionRule{"", "--range", Value, In(CommandMode::Receive), TakeValue<&CommandOptions::range>},
-    OptionRule{"", "--idle", Value, Dumping, TakeValue<&CommandOptions::idle>},
+    OptionRule{"", "--send", Takes::MaybeValue, "PORT", Sending, "", TakeSend},
+    OptionRule{"", "--ports", Flag, "", In(CommandMode::Ports), "", TakeMode<CommandMode::Ports>},
+    OptionRule{"", "--kits", Flag, "", In(CommandMode::Kits), "", TakeMode<CommandMode::Kits>},
+    OptionRule{"", "--kit", Value, "NAME", Profiled, "", TakeValue<&CommandOptions::kitName>},
+    OptionRule{"", "--config", Value, "FILE", Profiled, "", TakeValue<&CommandOptions::config>},
+    // The one option of a kit's key that is an action: --go types the key
+    // `go`, the go text, after a good send.
+    OptionRule{"", "--go", Takes::MaybeAddress, "ADDR", Sending, "", TakeGo},
+    // The keys of a kit's profile, each under its own name; their values
+    // when not given are the key table's (profile/kit_keys.cpp).
+    OptionRule{"", "--port", Value, "PORT", OnTheLine | Dumping, "", TakeKit<KitKey::Port>},
+    OptionRule{"", "--baud", Value, "N", OnTheLine | Dumping, "", TakeKit<KitKey::Baud>},
+    OptionRule{"", "--frame", Value, "8N1", OnTheLine | Dumping, "", TakeKit<KitKey::Frame>},
+    OptionRule{"", "--flow", Value, "none|xon|rts", OnTheLine | Dumping, "", TakeKit<KitKey::Flow>},
+    OptionRule{"", "--char-delay", Value, "MS", OnTheLine | Dumping, "", TakeKit<KitKey::CharDelay>},
+    OptionRule{"", "--line-delay", Value, "MS", OnTheLine, "", TakeKit<KitKey::LineDelay>},
+    OptionRule{"", "--pace", Value, "none|echo|prompt", Sending | Listing, "", TakeKit<KitKey::Pace>},
+    OptionRule{"", "--prompt", Value, "TEXT", Sending | Listing, "", TakeKit<KitKey::Prompt>},
+    OptionRule{"", "--before", Value, "TEXT", Sending | Listing, "", TakeKit<KitKey::Before>},
+    OptionRule{"", "--ready", Value, "TEXT", Sending | Listing, "", TakeKit<KitKey::Ready>},
+    OptionRule{"", "--success", Value, "TEXT", Sending | Listing, "", TakeKit<KitKey::Success>},
+    OptionRule{"", "--failure", Value, "TEXT", Sending | Listing, "", TakeKit<KitKey::Failure>},
+    OptionRule{"", "--reply-timeout", Value, "MS", Sending | Listing, "", TakeKit<KitKey::ReplyTimeout>},
+    OptionRule{"", "--format", Value, "kit|hex|srec", Sending | In(CommandMode::Verify) | Listing, "",
+               TakeKit<KitKey::Format>},
+    OptionRule{"", "--echo-window", Value, "N", Sending | In(CommandMode::Verify) | Listing, "",
+               TakeKit<KitKey::EchoWindow>},
+    OptionRule{"", "--memory", Value, "RANGES", In(CommandMode::Check) | Converting | Listing, "",
+               TakeKit<KitKey::Memory>},
+    OptionRule{"", "--dump", Value, "TEXT", Dumping | Listing, "", TakeKit<KitKey::Dump>},
+    OptionRule{"", "--terminal", Flag, "", Talking, "", TakeFlag<&CommandOptions::terminal>},
+    OptionRule{"", "--enter", Value, "cr|lf|crlf", Talking, "cr", TakeValue<&CommandOptions::enter>},
+    OptionRule{"", "--log", Value, "FILE", Talking, "", TakeValue<&CommandOptions::log>},
+    OptionRule{"", "--raw", Flag, "", Talking, "", TakeFlag<&CommandOptions::raw>},
+    OptionRule{"", "--to-hex", Flag, "", In(CommandMode::ToHex), "", TakeMode<CommandMode::ToHex>},
+    OptionRule{"", "--receive", Flag, "", In(CommandMode::Receive), "", TakeMode<CommandMode::Receive>},
+    OptionRule{"", "--verify", Flag, "", In(CommandMode::Verify) | Sending, "",
+               TakeFlag<&CommandOptions::verify>},
+    OptionRule{"", "--range", Value, "START-END", In(CommandMode::Receive), "",
+               TakeValue<&CommandOptions::range>},
+    OptionRule{"", "--idle", Value, "MS", Dumping, "2000", TakeValue<&CommandOptions::idle>},
 };
 
 const OptionRule* RuleOf(std::string_view argument) {
@@ -165,10 +150,11 @@ const OptionRule* RuleOf(std::string_view argument) {
 }
 
 // "--send", or "--check or --send": the options of the modes in `modes`.
+// --kits is left out: it only shows what a flag would set.
 std::string ModeOptionsIn(ModeSet modes) {
   std::string names;
-  for (const ModeName& mode : ModeNames) {
-    if ((modes & In(mode.mode)) == 0) continue;
+  for (const ModeRow& mode : ModeTable()) {
+    if ((modes & In(mode.mode)) == 0 || mode.option.empty() || mode.mode == CommandMode::Kits) continue;
     if (!names.empty()) names += " or ";
     names += mode.option;
   }
@@ -193,7 +179,9 @@ struct GivenOption {
 // An option given where it does nothing tells of a command line that does
 // not do what its writer thinks.
 void RefuseOptionsOutOfPlace(CommandOptions& options, const std::vector<GivenOption>& given) {
-  if (options.mode == CommandMode::Help || options.mode == CommandMode::Version) return;
+  if (options.mode == CommandMode::Help || options.mode == CommandMode::Manual ||
+      options.mode == CommandMode::Version)
+    return;
   for (const GivenOption& option : given) {
     if ((option.rule->modes & In(options.mode)) != 0) continue;
     const std::string name(option.name);
@@ -249,10 +237,10 @@ CommandOptions ParseCommandLine(int argc, char** argv) {
   return options;
 }
 
-std::string_view PortOf(const CommandOptions& options) { return ValueOf(options.kit, KitKey::Port); }
+std::span<const OptionRule> OptionTable() { return OptionRules; }
 
-LineOptions LineOptionsOf(const CommandOptions& options) {
-  const KitSettings& kit = options.kit;
-  return {ValueOf(kit, KitKey::Baud), ValueOf(kit, KitKey::Frame), ValueOf(kit, KitKey::Flow),
-          ValueOf(kit, KitKey::CharDelay), ValueOf(kit, KitKey::LineDelay)};
+const OptionRule* OptionNamed(std::string_view longName) {
+  for (const OptionRule& rule : OptionRules)
+    if (rule.longName == longName) return &rule;
+  return nullptr;
 }

@@ -1,12 +1,12 @@
 #include "driver/command_ports.h"
 
-#include "driver/command_output.h"
+#include "driver/helpers/output.h"
 #include "ports/auto_port.h"
 #include "ports/host_ports.h"
 #include "ports/port_lines.h"
 
-std::string PortsUsageProblem(const CommandOptions& options) {
-  return options.files.empty() ? std::string() : "--ports takes no FILE";
+std::string PortsUsageProblem(const Settings& settings) {
+  return settings.files.empty() ? std::string() : "--ports takes no FILE";
 }
 
 std::optional<std::string> PortToOpen(std::string_view given) {
@@ -19,7 +19,7 @@ std::optional<std::string> PortToOpen(std::string_view given) {
   return choice.port;
 }
 
-int RunPorts() {
+int RunPorts(const Settings& /*settings*/) {
   PrintOut(PortListing(ListHostPorts(), NoUsbPortHints()));
   return 0;
 }

@@ -5,12 +5,12 @@
 #include <string>
 #include <string_view>
 
-#include "driver/command_options.h"
+#include "driver/settings.h"
 
 // What makes a --ports command line unusable; empty when it is sound.
-std::string PortsUsageProblem(const CommandOptions& options);
+std::string PortsUsageProblem(const Settings& settings);
 // Prints the ports; 0 even when there is none.
-int RunPorts();
+int RunPorts(const Settings& settings);
 // The port to open for a PORT as given: `auto` becomes the only USB serial
 // port, said on standard error; nothing, with the reason printed, when
 // there is none or several.

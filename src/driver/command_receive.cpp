@@ -5,23 +5,23 @@
 
 #include <string_view>
 
-#include "driver/command_dump.h"
-#include "driver/command_file_image.h"
-#include "driver/command_output.h"
+#include "driver/helpers/dump_choice.h"
+#include "driver/helpers/file_image.h"
+#include "driver/helpers/output.h"
 #include "receive/dump_text.h"
 #include "receive/hex_text.h"
 #include "serial/port_messages.h"
 
 namespace {
 
-DumpAsk AskOf(const DumpChoice& choice) {
+DumpAsk AskOf(const Settings& settings) {
   DumpAsk ask;
-  if (!TakesRange(choice.dumpText))
-    ask.typed = choice.dumpText;
-  else if (choice.hasRange)
-    ask.typed = DumpTextFor(choice.dumpText, choice.range);
-  ask.idleMillis = choice.idleMillis;
-  ask.charDelay = choice.line.pacing.charDelay;
+  if (!TakesRange(settings.dumpText))
+    ask.typed = settings.dumpText;
+  else if (settings.hasRange)
+    ask.typed = DumpTextFor(settings.dumpText, settings.range);
+  ask.idleMillis = settings.idleMillis;
+  ask.charDelay = settings.pacing.charDelay;
   return ask;
 }
 
@@ -37,25 +37,25 @@ MemoryImage OutsideRange(const MemoryImage& image, const AddressRange& range) {
   return outside;
 }
 
-void ReportWarnings(const DumpChoice& choice, const DumpReader& reader) {
+void ReportWarnings(const Settings& settings, const DumpReader& reader) {
   const std::string prefix = "warning: ";
-  if (choice.hasRange) {
-    const MemoryImage outside = OutsideRange(reader.image, choice.range);
+  if (settings.hasRange) {
+    const MemoryImage outside = OutsideRange(reader.image, settings.range);
     if (outside.byteCount > 0)
-      ReportFailure(choice.port, prefix + std::to_string(outside.byteCount) + " bytes at " +
-                                     RangesText(outside) + " are outside --range " + RangeText(choice.range) +
-                                     "; they are kept");
+      ReportFailure(settings.port, prefix + std::to_string(outside.byteCount) + " bytes at " +
+                                       RangesText(outside) + " are outside --range " +
+                                       RangeText(settings.range) + "; they are kept");
   }
   if (reader.replacedBytes > 0)
-    ReportFailure(choice.port, prefix + "the dump gave " + std::to_string(reader.replacedBytes) +
-                                   " addresses twice; the later bytes are kept");
+    ReportFailure(settings.port, prefix + "the dump gave " + std::to_string(reader.replacedBytes) +
+                                     " addresses twice; the later bytes are kept");
   if (reader.lastLineUnended)
-    ReportFailure(choice.port, prefix + "the dump's last line had no line end; its bytes are kept");
+    ReportFailure(settings.port, prefix + "the dump's last line had no line end; its bytes are kept");
 }
 
-std::string ReceivedText(const DumpChoice& choice, const DumpReader& reader, std::string_view out) {
+std::string ReceivedText(const Settings& settings, const DumpReader& reader, std::string_view out) {
   std::string text = "RECEIVED " + std::to_string(reader.image.byteCount) + " BYTES AT " +
-                     RangesText(reader.image) + " FROM " + choice.port + " INTO " + std::string(out);
+                     RangesText(reader.image) + " FROM " + settings.port + " INTO " + std::string(out);
   if (reader.otherLines > 0)
     text += " (" + std::to_string(reader.otherLines) +
             (reader.otherLines == 1 ? " OTHER LINE" : " OTHER LINES") + " SKIPPED)";
@@ -63,24 +63,24 @@ std::string ReceivedText(const DumpChoice& choice, const DumpReader& reader, std
 }
 
 // False when the port failed or the dump did not end well; reported.
-bool Receive(const DumpChoice& choice, DumpReader& reader) {
-  const DumpAsk ask = AskOf(choice);
+bool Receive(const Settings& settings, DumpReader& reader) {
+  const DumpAsk ask = AskOf(settings);
   DumpOutcome outcome;
   {
     const KitPortSession session;
-    const PortOutcome opened = OpenSerialPort(choice.port, choice.line.line);
+    const PortOutcome opened = OpenSerialPort(settings.port, settings.line);
     if (opened.problem != PortProblem::None) {
-      ReportFailure(choice.port, PortProblemText(opened, choice.line.line));
+      ReportFailure(settings.port, PortProblemText(opened, settings.line));
       return false;
     }
     outcome = ReadKitDump(ask, reader);
   }
   if (outcome.end != DumpEnd::Complete) {
-    ReportFailure(choice.port, DumpFailureText(outcome, reader, ask, choice.line.line) + "; nothing written");
+    ReportFailure(settings.port, DumpFailureText(outcome, reader, ask, settings.line) + "; nothing written");
     return false;
   }
   if (reader.image.byteCount == 0) {
-    ReportFailure(choice.port, "the dump held no data; nothing written");
+    ReportFailure(settings.port, "the dump held no data; nothing written");
     return false;
   }
   return true;
@@ -88,21 +88,18 @@ bool Receive(const DumpChoice& choice, DumpReader& reader) {
 
 }  // namespace
 
-std::string ReceiveUsageProblem(const CommandOptions& options) {
-  return ReadDumpChoice(options, "--receive").problem;
-}
+std::string ReceiveUsageProblem(const Settings& settings) { return DumpUsageProblem(settings, "--receive"); }
 
-int RunReceive(const CommandOptions& options) {
-  const DumpChoice choice = ReadDumpChoice(options, "--receive");
+int RunReceive(const Settings& settings) {
   DumpReader reader;
-  if (RateRefused(choice) || !Receive(choice, reader)) return 1;
-  ReportWarnings(choice, reader);
-  const std::string_view out = options.files.back();
+  if (!Receive(settings, reader)) return 1;
+  ReportWarnings(settings, reader);
+  const std::string_view out = settings.files.back();
   if (!WriteHexFileOf(reader.image, out)) return 1;
   // Standard output that carries the HEX text carries nothing else.
   if (out == "-")
-    PrintError(ReceivedText(choice, reader, out));
+    PrintError(ReceivedText(settings, reader, out));
   else
-    PrintOut(ReceivedText(choice, reader, out));
+    PrintOut(ReceivedText(settings, reader, out));
   return 0;
 }

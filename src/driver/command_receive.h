@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "driver/command_options.h"
+#include "driver/settings.h"
 
-std::string ReceiveUsageProblem(const CommandOptions& options);
+std::string ReceiveUsageProblem(const Settings& settings);
 // Returns the exit status: 0 with OUT written, else 1 and nothing written.
-int RunReceive(const CommandOptions& options);
+int RunReceive(const Settings& settings);

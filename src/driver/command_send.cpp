@@ -11,14 +11,14 @@
 #include "console/device.h"
 #include "console/stop/signal_owner.h"
 #include "driver/command_convert.h"
-#include "driver/command_findings.h"
-#include "driver/command_go.h"
-#include "driver/command_kit_name.h"
-#include "driver/command_output.h"
 #include "driver/command_ports.h"
-#include "driver/command_talk.h"
+#include "driver/command_terminal.h"
 #include "driver/command_verify.h"
-#include "driver/program_driver.h"
+#include "driver/helpers/findings.h"
+#include "driver/helpers/go_text.h"
+#include "driver/helpers/kit_name.h"
+#include "driver/helpers/output.h"
+#include "driver/screen/program_driver.h"
 #include "send/kit_sender.h"
 #include "send/progress_line.h"
 #include "send/screen_send.h"
@@ -29,32 +29,13 @@
 
 namespace {
 
-LineChoice ChoiceOf(const CommandOptions& options) { return ReadLineChoice(LineOptionsOf(options)); }
-
-KitReplies RepliesOf(const CommandOptions& options, std::string& problem) {
-  const KitSettings& kit = options.kit;
-  return ReadKitReplies(
-      {ValueOf(kit, KitKey::Pace), ValueOf(kit, KitKey::Prompt), ValueOf(kit, KitKey::Before),
-       ValueOf(kit, KitKey::Ready), ValueOf(kit, KitKey::Success), ValueOf(kit, KitKey::Failure),
-       ValueOf(kit, KitKey::ReplyTimeout)},
-      problem);
-}
-
-// A port by its form: a device path, a COM port, the choice of the only one.
-bool LooksLikePort(std::string_view name) {
-  const std::string upper = UpperCased(name);
-  const bool comPort = upper.starts_with("COM") && upper.size() > 3 &&
-                       upper.find_first_not_of("0123456789", 3) == std::string::npos;
-  return name.starts_with("/dev/") || name.starts_with("\\\\.\\") || comPort || name == "auto";
-}
-
 // The HEX file converted as `hex2kit FILE` does; false when it failed,
 // which that conversion has reported already.
-bool ConvertForSending(const CommandOptions& options, std::string& kitFile) {
-  CommandOptions conversion = options;
+bool ConvertForSending(const Settings& settings, std::string& kitFile) {
+  Settings conversion = settings;
   conversion.mode = CommandMode::Convert;
   if (ConvertFiles(conversion) != 0) return false;
-  kitFile = KitFileOf(options.files[0], options.output);
+  kitFile = KitFileOf(settings.files[0], settings.output);
   return true;
 }
 
@@ -69,40 +50,42 @@ int ReportSend(const SendRequest& request, const SendResult& result) {
 }
 
 // The go text for --go, its address from the command line or the file.
-bool TakeGoText(const CommandOptions& options, bool converted, SendRequest& request) {
-  if (!options.go) return true;
-  std::string address(options.goAddress);
+bool TakeGoText(const Settings& settings, bool converted, SendRequest& request) {
+  if (!settings.go) return true;
+  std::string address(settings.goAddress);
   if (address.empty()) address = converted ? StartOfConvertedFile() : StartOfKitFile(request.kitFile);
   if (address.empty()) {
     ReportFailure(request.kitFile, "--go has no address: the file holds no data; give one, --go ADDR");
     return false;
   }
-  request.replies.go = GoTextAt(options, address);
+  request.replies.go = GoTextAt(settings, address);
   return true;
 }
 
-int SendFile(const CommandOptions& options, const LineChoice& choice, const KitReplies& replies) {
-  std::string kitFile(options.files[0]);
+int SendFile(const Settings& settings) {
+  std::string kitFile(settings.files[0]);
   const bool converted = !IsKitFile(kitFile);
-  if (converted && !ConvertForSending(options, kitFile)) return 1;
-  SendRequest request{std::string(PortOf(options)),
+  if (converted && !ConvertForSending(settings, kitFile)) return 1;
+  // settings.format and settings.echoWindow go with the request once the
+  // send takes them.
+  SendRequest request{settings.port,
                       kitFile,
-                      choice.line,
-                      choice.pacing,
+                      settings.line,
+                      settings.pacing,
                       StandardErrorIsTerminal() ? ProgressLineView() : SendView{},
-                      options.terminal,
-                      replies};
-  if (!TakeGoText(options, converted, request)) return 1;
-  if (converted && KitMemoryRefuses(options.files[0])) return 1;
+                      settings.terminal,
+                      settings.replies};
+  if (!TakeGoText(settings, converted, request)) return 1;
+  if (converted && KitMemoryRefuses(settings.files[0])) return 1;
   // One scope over the send and the session after it: the port stays as the
   // send left it until the session is over.
   const StopMeaningScope stops(StopMeaning::StopPort);
   const int status = ReportSend(request, SendKitFile(request));
   if (status != 0) return status;
   // --verify: the kit's memory against the KIT file it was sent.
-  if (options.verify) return VerifyFileOnKit(options, kitFile);
-  if (!options.terminal) return status;
-  return TalkAfterSend(options, request.port, request.line);
+  if (settings.verify) return VerifyFileOnKit(settings, kitFile);
+  if (!settings.terminal) return status;
+  return TalkAfterSend(settings);
 }
 
 // The port taken with the line and given back as it was, before the screen
@@ -115,64 +98,51 @@ PortOutcome TryPort(const std::string& port, const LineSettings& line) {
   return outcome;
 }
 
-int SendAfterScreenRun(const CommandOptions& options, const LineChoice& choice, const KitReplies& replies) {
+// False, the problem reported, when the port cannot be had.
+bool PortTried(const Settings& settings) {
+  const PortOutcome tried = TryPort(settings.port, settings.line);
+  if (tried.problem == PortProblem::None) return true;
+  ReportFailure(settings.port, PortProblemText(tried, settings.line));
+  return false;
+}
+
+int SendAfterScreenRun(const Settings& settings) {
   if (ConsoleIsRedirected()) {
     PrintError(
         "hex2kit: --send without a FILE runs the screen, which needs a terminal; give a FILE to send\n");
     return 2;
   }
-  const std::string port(PortOf(options));
-  if (const PortOutcome tried = TryPort(port, choice.line); tried.problem != PortProblem::None) {
-    ReportFailure(port, PortProblemText(tried, choice.line));
-    return 1;
-  }
-  return RunInteractive(ScreenSend{port, choice.line, choice.pacing, replies});
+  if (!PortTried(settings)) return 1;
+  return RunInteractive(ScreenSend{settings.port, settings.line, settings.pacing, settings.replies});
 }
 
 }  // namespace
 
-void TakeSendArgument(CommandOptions& options) {
-  const std::string_view argument = options.sendArgument;
-  if (argument.empty()) return;
-  const bool portKnown = !PortOf(options).empty();
-  if (options.files.empty() && portKnown && !LooksLikePort(argument)) {
-    options.files.push_back(argument);
-    return;
-  }
-  SettingOf(options.kit, KitKey::Port) = {true, std::string(argument), {}};
-}
-
-std::string SendUsageProblem(const CommandOptions& options) {
-  if (options.files.size() > 1) return "--send takes one FILE";
-  if (!options.files.empty() && options.files[0] == "-") return "--send needs a FILE, not standard input";
-  if (options.output == "-") return "-o - cannot be used with --send";
-  if (PortOf(options).empty()) return "--send needs a PORT (or a kit profile with a port)";
-  if (options.terminal && options.files.empty()) return "--terminal after --send needs a FILE to send";
-  if (options.go && ValueOf(options.kit, KitKey::Go).empty())
+std::string SendUsageProblem(const Settings& settings) {
+  if (settings.files.size() > 1) return "--send takes one FILE";
+  if (!settings.files.empty() && settings.files[0] == "-") return "--send needs a FILE, not standard input";
+  if (settings.output == "-") return "-o - cannot be used with --send";
+  if (settings.port.empty()) return "--send needs a PORT (or a kit profile with a port)";
+  if (settings.terminal && settings.files.empty()) return "--terminal after --send needs a FILE to send";
+  if (settings.go && settings.goText.empty())
     return "--go needs the kit's go text, such as go = 'G {addr}\\r' in its profile";
-  if (options.go && options.files.empty()) return "--go needs a FILE: the screen run does not go";
-  std::string problem;
-  RepliesOf(options, problem);
-  if (!problem.empty()) return problem;
-  if (options.verify && options.terminal) return "--send takes --verify or --terminal after it, not both";
-  if (options.verify && options.files.empty()) return "--verify after --send needs a FILE";
-  if (options.verify) return VerifyUsageProblem(options);
-  return ChoiceOf(options).problem;
+  if (settings.go && settings.files.empty()) return "--go needs a FILE: the screen run does not go";
+  if (settings.verify && settings.terminal) return "--send takes --verify or --terminal after it, not both";
+  if (settings.verify && settings.files.empty()) return "--verify after --send needs a FILE";
+  if (!settings.verify && (settings.idleGiven || OriginOf(settings, KitKey::Dump) == "--dump"))
+    return "--dump and --idle do nothing after --send without --verify";
+  if (settings.verify)
+    if (std::string problem = VerifyUsageProblem(settings); !problem.empty()) return problem;
+  return TerminalUsageProblem(settings);
 }
 
-int RunSend(const CommandOptions& given) {
-  SetKitMemory(given.memory);  // the screen run's checks look at it too
-  const LineChoice choice = ChoiceOf(given);
-  if (!choice.rateProblem.empty()) {
-    ReportFailure(PortOf(given), choice.rateProblem);
-    return 1;
-  }
-  const std::optional<std::string> port = PortToOpen(std::string(PortOf(given)));
-  if (!port) return 1;
-  CommandOptions options = given;
-  SettingOf(options.kit, KitKey::Port).text = *port;
-  std::string problem;
-  const KitReplies replies = RepliesOf(options, problem);
-  if (options.files.empty()) return SendAfterScreenRun(options, choice, replies);
-  return SendFile(options, choice, replies);
+// The port is tried first, as the screen run's is: one that cannot be had
+// is told before the file is converted.
+int RunSend(const Settings& settings) {
+  SetKitMemory(settings.memory);  // the screen run's checks look at it too
+  if (settings.files.empty()) return SendAfterScreenRun(settings);
+  // A program that does not fit the kit's memory is refused without
+  // touching the port: its conversion and checks come first then.
+  if (settings.memory.ranges.empty() && !PortTried(settings)) return 1;
+  return SendFile(settings);
 }

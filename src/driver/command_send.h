@@ -3,13 +3,10 @@
 
 #include <string>
 
-#include "driver/command_options.h"
+#include "driver/settings.h"
 
-// What followed --send: its PORT, or its FILE when the port is known
-// already (--port, the kit's profile) and it has not the form of a port.
-void TakeSendArgument(CommandOptions& options);
 // What makes a --send command line unusable; empty when it is sound.
-std::string SendUsageProblem(const CommandOptions& options);
+std::string SendUsageProblem(const Settings& settings);
 // Converts FILE when it is a HEX file, sends its KIT file; without FILE,
 // the screen run and then the send. Returns the exit status.
-int RunSend(const CommandOptions& options);
+int RunSend(const Settings& settings);

@@ -4,17 +4,17 @@
 #include <string_view>
 
 #include "console/system.h"
-#include "driver/command_file_image.h"
-#include "driver/command_output.h"
+#include "driver/helpers/file_image.h"
+#include "driver/helpers/output.h"
 
-std::string ToHexUsageProblem(const CommandOptions& options) {
-  if (options.files.size() != 1) return "--to-hex takes one FILE.KIT";
+std::string ToHexUsageProblem(const Settings& settings) {
+  if (settings.files.size() != 1) return "--to-hex takes one FILE.KIT";
   return {};
 }
 
-int ConvertKitToHex(const CommandOptions& options) {
-  const std::string_view file = options.files[0];
-  const std::string_view output = options.output.empty() ? "-" : options.output;
+int ConvertKitToHex(const Settings& settings) {
+  const std::string_view file = settings.files[0];
+  const std::string_view output = settings.output.empty() ? "-" : settings.output;
   if (file != "-" && output != "-" && IsSameHostFile(std::string(file), std::string(output))) {
     ReportFailure(file, "would be replaced by its own HEX file " + std::string(output));
     return 1;

@@ -5,9 +5,9 @@
 
 #include <vector>
 
-#include "driver/command_dump.h"
-#include "driver/command_file_image.h"
-#include "driver/command_output.h"
+#include "driver/helpers/dump_choice.h"
+#include "driver/helpers/file_image.h"
+#include "driver/helpers/output.h"
 #include "receive/dump_text.h"
 #include "receive/hex_text.h"
 #include "serial/port_messages.h"
@@ -28,35 +28,35 @@ std::vector<AddressRange> DumpRanges(const MemoryImage& image) {
   return ranges;
 }
 
-std::vector<DumpAsk> AsksOf(const DumpChoice& choice, const MemoryImage& image) {
+std::vector<DumpAsk> AsksOf(const Settings& settings, const MemoryImage& image) {
   DumpAsk ask;
-  ask.idleMillis = choice.idleMillis;
-  ask.charDelay = choice.line.pacing.charDelay;
-  if (!TakesRange(choice.dumpText)) {
-    ask.typed = choice.dumpText;
+  ask.idleMillis = settings.idleMillis;
+  ask.charDelay = settings.pacing.charDelay;
+  if (!TakesRange(settings.dumpText)) {
+    ask.typed = settings.dumpText;
     return {ask};
   }
   std::vector<DumpAsk> asks;
   for (const AddressRange& range : DumpRanges(image)) {
-    ask.typed = DumpTextFor(choice.dumpText, range);
+    ask.typed = DumpTextFor(settings.dumpText, range);
     asks.push_back(ask);
   }
   return asks;
 }
 
 // Each dump into one memory; false when one failed (reported).
-bool DumpKit(const DumpChoice& choice, const std::vector<DumpAsk>& asks, MemoryImage& kit) {
+bool DumpKit(const Settings& settings, const std::vector<DumpAsk>& asks, MemoryImage& kit) {
   const KitPortSession session;
-  const PortOutcome opened = OpenSerialPort(choice.port, choice.line.line);
+  const PortOutcome opened = OpenSerialPort(settings.port, settings.line);
   if (opened.problem != PortProblem::None) {
-    ReportFailure(choice.port, PortProblemText(opened, choice.line.line));
+    ReportFailure(settings.port, PortProblemText(opened, settings.line));
     return false;
   }
   for (const DumpAsk& ask : asks) {
     DumpReader reader;
     const DumpOutcome outcome = ReadKitDump(ask, reader);
     if (outcome.end != DumpEnd::Complete) {
-      ReportFailure(choice.port, DumpFailureText(outcome, reader, ask, choice.line.line));
+      ReportFailure(settings.port, DumpFailureText(outcome, reader, ask, settings.line));
       return false;
     }
     for (const auto& [number, page] : reader.image.pages)
@@ -78,7 +78,7 @@ std::string DifferenceText(std::uint32_t address, const MemoryImage& kit, std::u
 }
 
 // The first differences on standard output, then their count.
-int Compare(const DumpChoice& choice, const MemoryImage& expected, const MemoryImage& kit,
+int Compare(const Settings& settings, const MemoryImage& expected, const MemoryImage& kit,
             std::string_view file) {
   std::uint64_t differences = 0;
   std::string shown;
@@ -91,20 +91,18 @@ int Compare(const DumpChoice& choice, const MemoryImage& expected, const MemoryI
       if (++differences <= DifferencesShown) shown += DifferenceText(address, kit, page.bytes[offset], file);
     }
   if (differences == 0) {
-    PrintOut("VERIFIED " + std::to_string(expected.byteCount) + " BYTES ON " + choice.port + "\n");
+    PrintOut("VERIFIED " + std::to_string(expected.byteCount) + " BYTES ON " + settings.port + "\n");
     return 0;
   }
   PrintOut(shown);
   std::string count = std::to_string(differences) + " of " + std::to_string(expected.byteCount) +
                       (differences == 1 ? " bytes differs" : " bytes differ");
   if (differences > DifferencesShown) count += " (the first " + std::to_string(DifferencesShown) + " shown)";
-  ReportFailure(choice.port, count);
+  ReportFailure(settings.port, count);
   return 1;
 }
 
-int Verify(const CommandOptions& options, std::string_view file) {
-  const DumpChoice choice = ReadDumpChoice(options, "--verify");
-  if (RateRefused(choice)) return 1;
+int Verify(const Settings& settings, std::string_view file) {
   MemoryImage expected;
   if (!ReadFileImage(file, expected)) return 1;
   if (expected.byteCount == 0) {
@@ -112,18 +110,18 @@ int Verify(const CommandOptions& options, std::string_view file) {
     return 1;
   }
   MemoryImage kit;
-  if (!DumpKit(choice, AsksOf(choice, expected), kit)) return 1;
-  return Compare(choice, expected, kit, file);
+  if (!DumpKit(settings, AsksOf(settings, expected), kit)) return 1;
+  return Compare(settings, expected, kit, file);
 }
 
 }  // namespace
 
-std::string VerifyUsageProblem(const CommandOptions& options) {
-  if (!options.files.empty() && options.files.back() == "-")
+std::string VerifyUsageProblem(const Settings& settings) {
+  if (!settings.files.empty() && settings.files.back() == "-")
     return "--verify needs a FILE, not standard input";
-  return ReadDumpChoice(options, "--verify").problem;
+  return DumpUsageProblem(settings, "--verify");
 }
 
-int RunVerify(const CommandOptions& options) { return Verify(options, options.files.back()); }
+int RunVerify(const Settings& settings) { return Verify(settings, settings.files.back()); }
 
-int VerifyFileOnKit(const CommandOptions& options, std::string_view file) { return Verify(options, file); }
+int VerifyFileOnKit(const Settings& settings, std::string_view file) { return Verify(settings, file); }

@@ -5,10 +5,10 @@
 #include <string>
 #include <string_view>
 
-#include "driver/command_options.h"
+#include "driver/settings.h"
 
-std::string VerifyUsageProblem(const CommandOptions& options);
+std::string VerifyUsageProblem(const Settings& settings);
 // FILE is the last of the FILEs. Returns the exit status.
-int RunVerify(const CommandOptions& options);
+int RunVerify(const Settings& settings);
 // After a send: `file` is the KIT file that went to the kit.
-int VerifyFileOnKit(const CommandOptions& options, std::string_view file);
+int VerifyFileOnKit(const Settings& settings, std::string_view file);

@@ -27,6 +27,8 @@ enum class KitKey : std::uint8_t {
   Memory,
   Dump,
   Go,
+  Format,
+  EchoWindow,
 };
 
 // What a key's value is, in a profile and on the command line.
@@ -44,7 +46,7 @@ struct KitKeyInfo {
   std::string_view fallback;  // the value when neither a flag nor the profile gives one
 };
 
-constexpr std::size_t KitKeyCount = 16;
+constexpr std::size_t KitKeyCount = 18;
 
 std::span<const KitKeyInfo> KitKeys();
 const KitKeyInfo& InfoOf(KitKey key);

@@ -45,8 +45,6 @@ class SendTest(OnThisHost, SendCases, unittest.TestCase):
             (["/dev/null"], "/dev/null: not a serial port"),
             ([self.directory], "%s: not a serial port" % self.directory),
             ([regular], "%s: not a serial port" % regular),
-            ([kit.port, "--baud", "12345"], "%s: unsupported rate 12345; the rates are 300, 600, 1200, 1800, 2400, "
-                                            "4800, 9600, 19200, 38400, 57600 and 115200" % kit.port),
             ([kit.port, "--frame", "7E1"], "%s: the port cannot use the frame 7E1" % kit.port),
         ]
     def test_a_kit_file_of_any_case_is_sent_as_it_is(self):
@@ -61,7 +59,7 @@ class SendTest(OnThisHost, SendCases, unittest.TestCase):
     def test_usage_errors(self):
         path = self.kit_file(kit_text(2))
         kit = self.kit()
-        cases = [["--baud", "fast"], ["--frame", "9N1"], ["--frame", "8X1"], ["--flow", "yes"],
+        cases = [["--baud", "fast"], ["--baud", "12345"], ["--frame", "9N1"], ["--frame", "8X1"], ["--flow", "yes"],
                  ["--line-delay", "-5"], ["--char-delay", "1.5"], ["-o", "-"], [path]]
         for extra in cases:
             with self.subTest(extra=extra):

@@ -1,4 +1,4 @@
-#include "driver/command_kit_name.h"
+#include "driver/helpers/kit_name.h"
 
 #include <optional>
 #include <vector>

@@ -1,12 +1,12 @@
-#include "driver/command_file_image.h"
+#include "driver/helpers/file_image.h"
 
 #include <string>
 
 #include "console/stop/signal_owner.h"
 #include "console/system.h"
-#include "driver/command_input.h"
-#include "driver/command_kit_name.h"
-#include "driver/command_output.h"
+#include "driver/helpers/hex_input.h"
+#include "driver/helpers/kit_name.h"
+#include "driver/helpers/output.h"
 #include "receive/hex_file.h"
 #include "receive/hex_writer.h"
 #include "receive/kit_file.h"

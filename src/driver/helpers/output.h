@@ -17,3 +17,6 @@ std::string VisibleText(std::string_view text);
 int PrintOut(std::string_view text);
 void PrintError(std::string_view text);
 void ReportFailure(std::string_view file, std::string_view message);
+// A usage error: the problem alone, "hex2kit: PROBLEM", and where to read
+// more (the whole usage would scroll the problem off the screen). Returns 2.
+int UsageError(std::string_view problem);

@@ -1,5 +1,5 @@
 // The program driver: the run's phases in their one fixed order.
-#include "driver/program_driver.h"
+#include "driver/screen/program_driver.h"
 
 #include <optional>
 #include <string>
@@ -11,10 +11,10 @@
 #include "console/system.h"
 #include "convert/conversion_run.h"
 #include "convert/kit_writer.h"
-#include "driver/command_findings.h"
-#include "driver/command_output.h"
+#include "driver/helpers/findings.h"
+#include "driver/helpers/output.h"
 #include "driver/mode_start.h"
-#include "driver/screen_frame.h"
+#include "driver/screen/screen_frame.h"
 #include "select/file_picker.h"
 #include "select/hex_listing.h"
 #include "select/typed_name.h"

@@ -1,4 +1,4 @@
-#include "driver/command_input.h"
+#include "driver/helpers/hex_input.h"
 
 #include "console/system.h"
 

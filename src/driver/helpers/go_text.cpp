@@ -1,5 +1,5 @@
 // Where a sent program starts, and the go text that runs it.
-#include "driver/command_go.h"
+#include "driver/helpers/go_text.h"
 
 #include <charconv>
 #include <cstdio>
@@ -50,8 +50,8 @@ std::string StartOfKitFile(const std::string& kitFile) {
   return found ? HexAddress(lowest) : std::string();
 }
 
-std::string GoTextAt(const CommandOptions& options, std::string_view address) {
-  std::string text(ValueOf(options.kit, KitKey::Go));
+std::string GoTextAt(const Settings& settings, std::string_view address) {
+  std::string text(settings.goText);
   const std::string upper = UpperCased(address);
   for (std::size_t at = text.find("{addr}"); at != std::string::npos;
        at = text.find("{addr}", at + upper.size()))

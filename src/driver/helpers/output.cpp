@@ -1,4 +1,4 @@
-#include "driver/command_output.h"
+#include "driver/helpers/output.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -74,4 +74,10 @@ void ReportFailure(std::string_view file, std::string_view message) {
   std::string text = "hex2kit: ";
   text.append(file).append(": ").append(message).append("\n");
   PrintError(text);
+}
+
+int UsageError(std::string_view problem) {
+  PrintError(std::string("hex2kit: ").append(problem).append("\n"));
+  PrintError("Try 'hex2kit --help'.\n");
+  return 2;
 }

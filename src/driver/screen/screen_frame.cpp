@@ -1,5 +1,5 @@
 // The fixed screen of the program, drawn once before anything else is shown.
-#include "driver/screen_frame.h"
+#include "driver/screen/screen_frame.h"
 
 #include <string>
 

@@ -1,9 +1,9 @@
-#include "driver/command_findings.h"
+#include "driver/helpers/findings.h"
 
 #include "check/check_report.h"
 #include "check/hex_check.h"
 #include "console/system.h"
-#include "driver/command_output.h"
+#include "driver/helpers/output.h"
 
 bool ChecksRefuse(std::string_view file, bool strict) {
   if (!strict || HexCheck.defects == 0) return false;

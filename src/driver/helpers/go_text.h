@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "driver/command_options.h"
+#include "driver/settings.h"
 
 // The address to go to when --go gives none: the start address record of
 // the HEX file just converted, else its lowest address; for a KIT file sent
@@ -13,4 +13,4 @@ std::string StartOfConvertedFile();
 std::string StartOfKitFile(const std::string& kitFile);
 
 // The go text of the options with `address` put for each {addr}.
-std::string GoTextAt(const CommandOptions& options, std::string_view address);
+std::string GoTextAt(const Settings& settings, std::string_view address);
