@@ -16,6 +16,7 @@
 #include "driver/command_kit_name.h"
 #include "driver/command_output.h"
 #include "driver/command_ports.h"
+#include "driver/command_send_text.h"
 #include "driver/command_talk.h"
 #include "driver/command_verify.h"
 #include "driver/program_driver.h"
@@ -81,6 +82,11 @@ bool TakeGoText(const CommandOptions& options, bool converted, SendRequest& requ
   return true;
 }
 
+// What a send puts on the line: "kit", "hex" or "srec". The profile's
+// format key (and --format), once the settings have it; until then the
+// KIT text.
+std::string_view SendFormatOf(const CommandOptions& /*options*/) { return "kit"; }
+
 int SendFile(const CommandOptions& options, const LineChoice& choice, const KitReplies& replies) {
   std::string kitFile(options.files[0]);
   const bool converted = !IsKitFile(kitFile);
@@ -94,6 +100,10 @@ int SendFile(const CommandOptions& options, const LineChoice& choice, const KitR
                       replies};
   if (!TakeGoText(options, converted, request)) return 1;
   if (converted && KitMemoryRefuses(options.files[0])) return 1;
+  // A HEX file in another format goes as that text; a .KIT file as it is.
+  std::optional<SendTextFile> sendText;
+  if (converted && !TakeSendText(options.files[0], SendFormatOf(options), sendText, request.kitFile))
+    return 1;
   // One scope over the send and the session after it: the port stays as the
   // send left it until the session is over.
   const StopMeaningScope stops(StopMeaning::StopPort);

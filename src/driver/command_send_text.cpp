@@ -7,6 +7,7 @@
 #include "console/files/temporary_files.h"
 #include "console/stop/errors.h"
 #include "console/system.h"
+#include "driver/command_findings.h"
 #include "driver/command_input.h"
 #include "driver/command_output.h"
 
@@ -60,4 +61,18 @@ SendTextFile::SendTextFile(const std::string& kitFile, const std::string& text) 
 
 SendTextFile::~SendTextFile() {
   if (!path_.empty()) std::remove(path_.c_str());
+}
+
+bool TakeSendText(std::string_view hexFile, std::string_view formatName,
+                  std::optional<SendTextFile>& sendText, std::string& kitFile) {
+  SendFormat format = SendFormat::Kit;
+  if (!ReadSendFormat(formatName, format) || format == SendFormat::Kit) return true;
+  // The records go to the kit as the file has them: a defect is not sent.
+  if (ChecksRefuse(hexFile, true)) return false;
+  std::string text;
+  if (!ReadSendText(hexFile, format, text)) return false;
+  sendText.emplace(kitFile, text);
+  if (sendText->path().empty()) return false;
+  kitFile = sendText->path();
+  return true;
 }

@@ -4,6 +4,7 @@
 // reads as it reads a KIT file.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -27,3 +28,10 @@ class SendTextFile {
  private:
   std::string path_;
 };
+
+// For a send of HEX file `hexFile` (its KIT file made already) in the
+// format named `formatName`: for "hex" or "srec", the checks' defects
+// refuse it (reported, false), else the text is made and written, and
+// `kitFile` becomes the temporary file's path; for "kit", nothing changes.
+bool TakeSendText(std::string_view hexFile, std::string_view formatName,
+                  std::optional<SendTextFile>& sendText, std::string& kitFile);

@@ -90,6 +90,28 @@ def talk(port, text, answer, seconds=30):
         os.close(line)
 
 
+def format_known(lab):
+    """Whether this build's settings take the format key."""
+    profile = lab / "format.toml"
+    profile.write_text('[kit.k]\nformat = "hex"\n')
+    return run("--kits", "--config", str(profile), cwd=lab).returncode == 0
+
+
+def send_as_intel_hex(lab, port):
+    """The program as Intel HEX records, taken by the monitor's H command:
+    by --send in that format where the build has it, else the same text
+    (the encoder's) typed at the kit here."""
+    if format_known(lab):
+        expect(run("--port", port, "--format", "hex", "--before", "H\\r", "--send", "PROG.HEX", cwd=lab), 0,
+               "KIT: OK")
+        return
+    print("this build has no format key: the Intel HEX records typed at the kit by the test")
+    records = subprocess.run([SEND_TEXT_TOOL, "hex", "PROG.HEX"], cwd=lab, check=True, capture_output=True).stdout
+    heard = talk(port, b"H\r" + records, b"> ")
+    if b"\r\nOK " not in heard or b"ERR" in heard:
+        raise AssertionError("the monitor did not take the Intel HEX records: " + heard.decode(errors="replace"))
+
+
 def main():
     missing = missing_tools() + [tool for tool in ("tmux",) if shutil.which(tool) is None]
     if missing:
@@ -111,15 +133,9 @@ def main():
             if compared.returncode != 0:
                 raise AssertionError("the memory received differs: " + compared.stdout + compared.stderr)
             expect(run("--port", kit.port, "--verify", "PROG.HEX", cwd=lab), 0, "VERIFIED")
-            # The same program as Intel HEX records.
-            records = subprocess.run([SEND_TEXT_TOOL, "hex", "PROG.HEX"], cwd=lab, check=True,
-                                     capture_output=True).stdout
             talk(kit.port, b"L\r$\r\n2000: 00 00 00 00\r\n$", b"> ")
             expect(run("--port", kit.port, "--verify", "PROG.HEX", cwd=lab), 1, "the kit holds 00")
-            heard = talk(kit.port, b"H\r" + records, b"> ")
-            print(heard.decode(errors="replace")[-60:])
-            if b"OK " not in heard or b"ERR" in heard:
-                raise AssertionError("the monitor did not take the Intel HEX records")
+            send_as_intel_hex(lab, kit.port)
             expect(run("--port", kit.port, "--verify", "PROG.HEX", cwd=lab), 0, "VERIFIED")
     print(f"the lab's day took {time.monotonic() - began:.1f} s")
     return 0
