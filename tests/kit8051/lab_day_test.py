@@ -51,8 +51,10 @@ def terminal_session(lab, port):
                            command], check=True)
     try:
         screen = lambda: subprocess.run(tmux + ["capture-pane", "-p"], capture_output=True, text=True).stdout
-        wait_for(lambda: HELLO in screen() and screen().rstrip().endswith(">"), "the program's words", 60)
-        print(screen().rstrip())
+        try:
+            wait_for(lambda: HELLO in screen() and screen().rstrip().endswith(">"), "the program's words", 60)
+        finally:
+            print(screen().rstrip())
         subprocess.run(tmux + ["send-keys", "C-]"], check=True)
         wait_for(lambda: (lab / "status").exists() and (lab / "status").read_text().strip(), "the session's end")
         if (lab / "status").read_text().strip() != "0":
