@@ -15,12 +15,13 @@ declare -A allowed=(
   [select]="select console state"
   [serial]="serial ports console"
   [send]="send serial profile console state"
+  [formats]="formats console state"
   [talk]="talk serial console"
   [check]="check console state"
   [profile]="profile check console"
   [ports]="ports console"
   [receive]="receive serial console state"
-  [driver]="driver select convert send serial talk check profile ports receive console state"
+  [driver]="driver select convert formats send serial talk check profile ports receive console state"
 )
 
 # Pairs that are being parted in changes of their own; each leaves this

@@ -12,6 +12,7 @@
 #include "console/stop/signal_owner.h"
 #include "driver/command_convert.h"
 #include "driver/command_ports.h"
+#include "driver/command_send_text.h"
 #include "driver/command_terminal.h"
 #include "driver/command_verify.h"
 #include "driver/helpers/findings.h"
@@ -66,7 +67,7 @@ int SendFile(const Settings& settings) {
   std::string kitFile(settings.files[0]);
   const bool converted = !IsKitFile(kitFile);
   if (converted && !ConvertForSending(settings, kitFile)) return 1;
-  // settings.format and settings.echoWindow go with the request once the
+  // settings.echoWindow goes with the request once the
   // send takes them.
   SendRequest request{settings.port,
                       kitFile,
@@ -77,6 +78,9 @@ int SendFile(const Settings& settings) {
                       settings.replies};
   if (!TakeGoText(settings, converted, request)) return 1;
   if (converted && KitMemoryRefuses(settings.files[0])) return 1;
+  // A HEX file in another format goes as that text; a .KIT file as it is.
+  std::optional<SendTextFile> sendText;
+  if (converted && !TakeSendText(settings.files[0], settings.format, sendText, request.kitFile)) return 1;
   // One scope over the send and the session after it: the port stays as the
   // send left it until the session is over.
   const StopMeaningScope stops(StopMeaning::StopPort);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "check/kit_memory.h"
+#include "formats/send_formats.h"
 #include "driver/command_options.h"
 #include "profile/kit_keys.h"
 #include "receive/memory_image.h"
@@ -17,8 +18,6 @@
 #include "serial/line_settings.h"
 #include "talk/typed_keys.h"
 
-// What the send makes of the file it sends (the key `format`).
-enum class SendFormat : std::uint8_t { Kit, Hex, Srec };
 
 struct Settings {
   CommandMode mode = CommandMode::Convert;
@@ -34,7 +33,7 @@ struct Settings {
   LineSettings line;
   Pacing pacing;
   KitReplies replies;  // replies.go is filled in at the send, with its address
-  SendFormat format = SendFormat::Kit;
+  SendFormat format = SendFormat::Kit;  // what the send makes of the file (the key `format`)
   int echoWindow = 1;
 
   // The dump of --receive and --verify.

@@ -1,0 +1,77 @@
+#include "driver/command_send_text.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "console/files/temporary_files.h"
+#include "console/stop/errors.h"
+#include "console/system.h"
+#include "driver/command_findings.h"
+#include "driver/command_input.h"
+#include "driver/command_output.h"
+
+namespace {
+
+// The S0 header names the file, without its folders.
+std::string HeaderOf(std::string_view hexFile) {
+  const std::size_t slash = hexFile.find_last_of("/\\");
+  return std::string(slash == std::string_view::npos ? hexFile : hexFile.substr(slash + 1)).substr(0, 40);
+}
+
+bool ReadWholeText(std::string_view hexFile, std::string& text) {
+  try {
+    OpenHexInput(hexFile);
+    std::string line;
+    while (!AtEnd(HexChannel)) {
+      ReadLine(HexChannel, line);
+      text.append(line).push_back('\n');
+    }
+    CloseAllFiles();
+    return true;
+  } catch (const RunTimeError& error) {
+    AbandonAllFiles();
+    ReportFailure(hexFile, ErrorMessage(error.number));
+  }
+  return false;
+}
+
+}  // namespace
+
+bool ReadSendText(std::string_view hexFile, SendFormat format, std::string& text) {
+  std::string hexText;
+  if (!ReadWholeText(hexFile, hexText)) return false;
+  text = format == SendFormat::Srec ? SRecordText(HexLoadOf(hexText), HeaderOf(hexFile))
+                                    : NormalisedHexText(hexText);
+  return true;
+}
+
+SendTextFile::SendTextFile(const std::string& kitFile, const std::string& text) {
+  const std::string path = TemporaryNameBeside(kitFile);
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  const bool written = file != nullptr && std::fwrite(text.data(), 1, text.size(), file) == text.size();
+  const int problem = errno;
+  if (file != nullptr && std::fclose(file) == 0 && written) {
+    path_ = path;
+    return;
+  }
+  std::remove(path.c_str());
+  ReportFailure(path, std::strerror(problem));
+}
+
+SendTextFile::~SendTextFile() {
+  if (!path_.empty()) std::remove(path_.c_str());
+}
+
+bool TakeSendText(std::string_view hexFile, SendFormat format, std::optional<SendTextFile>& sendText,
+                  std::string& kitFile) {
+  if (format == SendFormat::Kit) return true;
+  // The records go to the kit as the file has them: a defect is not sent.
+  if (ChecksRefuse(hexFile, true)) return false;
+  std::string text;
+  if (!ReadSendText(hexFile, format, text)) return false;
+  sendText.emplace(kitFile, text);
+  if (sendText->path().empty()) return false;
+  kitFile = sendText->path();
+  return true;
+}
