@@ -145,6 +145,7 @@ constexpr std::array OptionRules{
     OptionRule{"", "--success", Value, Sending, TakeKit<KitKey::Success>},
     OptionRule{"", "--failure", Value, Sending, TakeKit<KitKey::Failure>},
     OptionRule{"", "--reply-timeout", Value, Sending, TakeKit<KitKey::ReplyTimeout>},
+    OptionRule{"", "--echo-window", Value, Sending, TakeKit<KitKey::EchoWindow>},
     OptionRule{"", "--memory", Value, In(CommandMode::Check) | Converting, TakeKit<KitKey::Memory>},
     OptionRule{"", "--dump", Value, Dumping, TakeKit<KitKey::Dump>},
     OptionRule{"", "--terminal", Flag, Talking, TakeFlag<&CommandOptions::terminal>},

@@ -36,7 +36,7 @@ KitReplies RepliesOf(const CommandOptions& options, std::string& problem) {
   return ReadKitReplies(
       {ValueOf(kit, KitKey::Pace), ValueOf(kit, KitKey::Prompt), ValueOf(kit, KitKey::Before),
        ValueOf(kit, KitKey::Ready), ValueOf(kit, KitKey::Success), ValueOf(kit, KitKey::Failure),
-       ValueOf(kit, KitKey::ReplyTimeout)},
+       ValueOf(kit, KitKey::ReplyTimeout), ValueOf(kit, KitKey::EchoWindow)},
       problem);
 }
 
@@ -59,13 +59,18 @@ bool ConvertForSending(const CommandOptions& options, std::string& kitFile) {
 }
 
 int ReportSend(const SendRequest& request, const SendResult& result) {
-  if (result.end == SendEnd::Sent) {
-    PrintOut(SentText(result.sentBytes, request.port) + "\n" +
-             (result.kitLine.empty() ? "" : result.kitLine + "\n"));
-    return 0;
+  if (result.end != SendEnd::Sent) {
+    ReportFailure(request.port, SendFailureText(result, request.line));
+    // The kit's lines after the one that judged the load say why.
+    for (const std::string& line : result.kitLines) ReportFailure(request.port, line);
+    return 1;
   }
-  ReportFailure(request.port, SendFailureText(result, request.line));
-  return 1;
+  std::string out = SentText(result.sentBytes, request.port) + "\n";
+  if (!result.kitLine.empty()) out += result.kitLine + "\n";
+  for (const std::string& line : result.kitLines) out += line + "\n";
+  PrintOut(out);
+  if (!result.remark.empty()) ReportFailure(request.port, result.remark);
+  return 0;
 }
 
 // The go text for --go, its address from the command line or the file.

@@ -20,6 +20,7 @@ constexpr std::array<KitKeyInfo, KitKeyCount> Keys{{
     {KitKey::Memory, "memory", ValueKind::Ranges, ""},
     {KitKey::Dump, "dump", ValueKind::Text, ""},
     {KitKey::Go, "go", ValueKind::Text, ""},
+    {KitKey::EchoWindow, "echo-window", ValueKind::Number, "1"},
 }};
 
 constexpr bool InKeyOrder() {

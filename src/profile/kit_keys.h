@@ -27,6 +27,7 @@ enum class KitKey : std::uint8_t {
   Memory,
   Dump,
   Go,
+  EchoWindow,
 };
 
 // What a key's value is, in a profile and on the command line.
@@ -44,7 +45,7 @@ struct KitKeyInfo {
   std::string_view fallback;  // the value when neither a flag nor the profile gives one
 };
 
-constexpr std::size_t KitKeyCount = 16;
+constexpr std::size_t KitKeyCount = 17;
 
 std::span<const KitKeyInfo> KitKeys();
 const KitKeyInfo& InfoOf(KitKey key);
