@@ -78,11 +78,13 @@ bool IsLineEnd(char byte) { return byte == '\r' || byte == '\n'; }
 // Reads on, taking nothing, until the kit is quiet or `longest` has passed.
 ReplyStep ReadOnUntilQuiet(KitTalk& talk, int longest) {
   const Deadline deadline(longest);
+  Deadline quiet(QuietMillis);
   while (true) {
     if (talk.stopAsked()) return ReplyStep::Stopped;
-    const PortRead read = ReadOnPort(std::min(deadline.Slice(), QuietMillis), talk.outcome);
-    if (read == PortRead::TimedOut || deadline.Passed()) return ReplyStep::Going;
-    if (read != PortRead::Bytes) return StepOf(read);
+    const PortRead read = ReadOnPort(std::min(deadline.Slice(), quiet.Slice()), talk.outcome);
+    if (read == PortRead::Bytes) quiet = Deadline(QuietMillis);
+    if (quiet.Passed() || deadline.Passed()) return ReplyStep::Going;
+    if (read != PortRead::Bytes && read != PortRead::TimedOut) return StepOf(read);
   }
 }
 

@@ -58,11 +58,9 @@ PortRead Pause(const Typist& typist, int millis, PortOutcome& outcome) {
   return PortRead::Bytes;
 }
 
-PortRead SetAside(Typist& typist, PortOutcome& outcome) {
+PortRead SetAside(PortOutcome& outcome) {
   std::string arrived;
-  const PortRead read = SetAsideArrivedInput(arrived, outcome);
-  typist.heard += arrived;
-  return read;
+  return SetAsideArrivedInput(arrived, outcome);
 }
 
 }  // namespace
@@ -70,7 +68,7 @@ PortRead SetAside(Typist& typist, PortOutcome& outcome) {
 TypedText TypeAtKit(std::string_view text, Typist& typist, PortOutcome& outcome) {
   TypedText typed;
   for (const char character : text) {
-    typed.end = SetAside(typist, outcome);
+    typed.end = SetAside(outcome);
     if (typed.end == PortRead::Bytes) typed.end = WriteCharacter(character, typist, outcome);
     if (typed.end != PortRead::Bytes) return typed;
     if (typist.kitEchoes) {
@@ -78,9 +76,9 @@ TypedText TypeAtKit(std::string_view text, Typist& typist, PortOutcome& outcome)
       if (echo == PortRead::Bytes) ++typed.echoed;
       if (echo == PortRead::TimedOut) typist.kitEchoes = false;
       if (echo == PortRead::Stopped || echo == PortRead::LineLost) typed.end = echo;
-    } else {
-      typed.end = Pause(typist, std::max(typist.charDelay, LeastTypingGapMillis), outcome);
     }
+    const int pause = typist.kitEchoes ? typist.charDelay : std::max(typist.charDelay, LeastTypingGapMillis);
+    if (typed.end == PortRead::Bytes) typed.end = Pause(typist, pause, outcome);
     if (typed.end != PortRead::Bytes) return typed;
   }
   return typed;
@@ -92,7 +90,7 @@ PortRead AwaitKitQuiet(Typist& typist, int quiet, int millis, PortOutcome& outco
     if (StopAsked(typist)) return PortRead::Stopped;
     const int left = millis - MillisSince(start);
     const PortRead read = ReadOnPort(std::clamp(left, 0, quiet), outcome);
-    const PortRead setAside = SetAside(typist, outcome);
+    const PortRead setAside = SetAside(outcome);
     if (read == PortRead::Stopped || read == PortRead::LineLost) return read;
     if (setAside != PortRead::Bytes) return setAside;
     if (read == PortRead::TimedOut || left <= 0) return PortRead::TimedOut;

@@ -2,14 +2,13 @@
 // time, each waiting a short while for the kit's echo of it, never in a
 // burst, so that a monitor with no input buffer takes every character. A
 // kit that does not echo costs that wait once; from then on each character
-// waits the typist's delay instead. What the kit sent before a character
-// went out is never its echo: it is set aside (port_reader.h) and handed
-// back to the caller.
+// waits the typist's delay instead (10 ms at least). What the kit sent
+// before a character went out is never its echo: it is set aside for a
+// session (port_reader.h).
 #pragma once
 
 #include <cstddef>
 #include <functional>
-#include <string>
 #include <string_view>
 
 #include "serial/serial_port.h"
@@ -20,10 +19,9 @@ constexpr int TypedEchoMillis = 200;
 constexpr int LeastTypingGapMillis = 10;
 
 struct Typist {
-  int charDelay = 0;                // ms between characters for a kit that does not echo
+  int charDelay = 0;                // ms after each character (after its echo, when it came)
   bool kitEchoes = true;            // until a character's echo did not come
   std::function<bool()> stopAsked;  // beside the stop signals; may be empty
-  std::string heard;                // what the kit sent before the characters went out
 };
 
 struct TypedText {
