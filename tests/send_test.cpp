@@ -166,14 +166,17 @@ TEST(KitReplies, SoundTextsAreRead) {
   EXPECT_EQ(problem, "");
   EXPECT_EQ(replies.pace, PaceBy::Prompt);
   EXPECT_EQ(replies.replyTimeout, 350);
+  EXPECT_EQ(replies.echoWindow, 1);
+  EXPECT_EQ(ReadKitReplies({"echo", "", "", "", "", "", "2000", "32"}, problem).echoWindow, 32);
   EXPECT_TRUE(AwaitsVerdict(replies));
   EXPECT_FALSE(AwaitsVerdict(ReadKitReplies({}, problem)));
   EXPECT_EQ(problem, "");
 }
 
 TEST(KitReplies, EveryUnsoundTextIsAUsageProblemOfItsFlag) {
-  const auto texts = [](std::string_view pace, std::string_view timeout = "2000") {
-    return ReplyTexts{pace, "", "", "", "", "", timeout};
+  const auto texts = [](std::string_view pace, std::string_view timeout = "2000",
+                        std::string_view window = "1") {
+    return ReplyTexts{pace, "", "", "", "", "", timeout, window};
   };
   const std::vector<std::pair<ReplyTexts, std::string>> cases = {
       {texts("echoes"), "--pace needs echo, prompt or none, not echoes"},
@@ -182,6 +185,8 @@ TEST(KitReplies, EveryUnsoundTextIsAUsageProblemOfItsFlag) {
       {texts("echo", "0"), "--reply-timeout needs milliseconds from 1 to 600000, not 0"},
       {texts("echo", "600001"), "--reply-timeout needs milliseconds from 1 to 600000, not 600001"},
       {texts("none", "2s"), "--reply-timeout needs milliseconds from 1 to 600000, not 2s"},
+      {texts("echo", "2000", "0"), "--echo-window needs a number of bytes from 1 to 4096, not 0"},
+      {texts("echo", "2000", "4097"), "--echo-window needs a number of bytes from 1 to 4096, not 4097"},
   };
   for (const auto& [given, message] : cases) {
     std::string problem;

@@ -85,7 +85,7 @@ const KeyCase KeyCases[] = {
      [](const Settings& s) { return Number(static_cast<int>(s.format)); }},
     {"echo-window", Send, "4", "8", "", "4", "8", "0", "0",
      " needs a whole number of bytes, 1 or more, not 0",
-     [](const Settings& s) { return Number(s.echoWindow); }},
+     [](const Settings& s) { return Number(s.replies.echoWindow); }},
 };
 
 class SettingsTable : public testing::Test {

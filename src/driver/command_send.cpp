@@ -41,13 +41,18 @@ bool ConvertForSending(const Settings& settings, std::string& kitFile) {
 }
 
 int ReportSend(const SendRequest& request, const SendResult& result) {
-  if (result.end == SendEnd::Sent) {
-    PrintOut(SentText(result.sentBytes, request.port) + "\n" +
-             (result.kitLine.empty() ? "" : result.kitLine + "\n"));
-    return 0;
+  if (result.end != SendEnd::Sent) {
+    ReportFailure(request.port, SendFailureText(result, request.line));
+    // The kit's lines after the one that judged the load say why.
+    for (const std::string& line : result.kitLines) ReportFailure(request.port, line);
+    return 1;
   }
-  ReportFailure(request.port, SendFailureText(result, request.line));
-  return 1;
+  std::string out = SentText(result.sentBytes, request.port) + "\n";
+  if (!result.kitLine.empty()) out += result.kitLine + "\n";
+  for (const std::string& line : result.kitLines) out += line + "\n";
+  PrintOut(out);
+  if (!result.remark.empty()) ReportFailure(request.port, result.remark);
+  return 0;
 }
 
 // The go text for --go, its address from the command line or the file.
@@ -67,8 +72,6 @@ int SendFile(const Settings& settings) {
   std::string kitFile(settings.files[0]);
   const bool converted = !IsKitFile(kitFile);
   if (converted && !ConvertForSending(settings, kitFile)) return 1;
-  // settings.echoWindow goes with the request once the
-  // send takes them.
   SendRequest request{settings.port,
                       kitFile,
                       settings.line,

@@ -34,7 +34,6 @@ struct Settings {
   Pacing pacing;
   KitReplies replies;  // replies.go is filled in at the send, with its address
   SendFormat format = SendFormat::Kit;  // what the send makes of the file (the key `format`)
-  int echoWindow = 1;
 
   // The dump of --receive and --verify.
   std::string dumpText;  // "" when none was given

@@ -5,6 +5,8 @@
 #include <string_view>
 
 #include "console/stop/signal_owner.h"
+#include "serial/port_reader.h"
+#include "serial/port_typing.h"
 
 namespace {
 
@@ -14,15 +16,8 @@ constexpr std::size_t ReadPiece = 4096;
 // What the kit says before the dump text is typed (the end of a load, the
 // prompt after a dump) is let pass until it has been quiet this long.
 constexpr int QuietMillis = 100;
-constexpr int RoomWaitMillis = 50;
 
 enum class Step : std::uint8_t { Going, Stopped, Lost };
-
-Step StepOf(PortWait wait) {
-  if (wait == PortWait::Stopped) return Step::Stopped;
-  if (wait == PortWait::LineLost) return Step::Lost;
-  return Step::Going;
-}
 
 Step StepOf(PortRead read) {
   if (read == PortRead::Stopped) return Step::Stopped;
@@ -30,31 +25,20 @@ Step StepOf(PortRead read) {
   return Step::Going;
 }
 
-Step AwaitQuiet(int longest, PortOutcome& outcome) {
-  std::array<char, ReadPiece> piece{};
-  const Clock::time_point end = Clock::now() + std::chrono::milliseconds(longest);
-  for (;;) {
-    const PortReadResult read = ReadFromPort(piece.data(), piece.size(), QuietMillis, outcome);
-    if (read.status != PortRead::Bytes || Clock::now() >= end) return StepOf(read.status);
-  }
-}
-
-Step Type(const DumpAsk& ask, PortOutcome& outcome) {
-  std::string_view rest = ask.typed;
-  while (!rest.empty()) {
-    if (StopRequested()) return Step::Stopped;
-    const std::size_t count = ask.charDelay > 0 ? 1 : rest.size();
-    const std::ptrdiff_t taken = WriteToPort(rest.data(), count, outcome);
-    if (taken < 0) return Step::Lost;
-    rest.remove_prefix(static_cast<std::size_t>(taken));
-    Step step = Step::Going;
-    if (taken == 0)
-      step = StepOf(AwaitPort(PortEvent::Room, RoomWaitMillis, outcome));
-    else if (ask.charDelay > 0)
-      step = StepOf(AwaitPort(PortEvent::Time, ask.charDelay, outcome));
-    if (step != Step::Going) return step;
-  }
-  return Step::Going;
+// The dump text typed as a person types it, once the kit is quiet; what
+// came with the echoes of it is the start of the answer.
+Step TypeDumpText(const DumpAsk& ask, DumpReader& reader, DumpOutcome& outcome) {
+  Typist typist;
+  typist.charDelay = ask.charDelay;
+  typist.stopAsked = StopRequested;
+  PortRead read = AwaitKitQuiet(typist, QuietMillis, ask.idleMillis, outcome.port);
+  if (read == PortRead::Stopped || read == PortRead::LineLost) return StepOf(read);
+  read = TypeAtKit(ask.typed, typist, outcome.port).end;
+  const std::string answered = KeptPortInput();
+  TakePortInput(answered.size());
+  outcome.receivedBytes += answered.size();
+  ReadDumpBytes(reader, answered);
+  return StepOf(read);
 }
 
 DumpEnd EndOf(const DumpReader& reader) {
@@ -94,11 +78,10 @@ KitPortSession::~KitPortSession() { CloseSerialPort(); }
 DumpOutcome ReadKitDump(const DumpAsk& ask, DumpReader& reader) {
   DumpOutcome outcome;
   Step step = Step::Going;
-  if (!ask.typed.empty()) {
-    step = AwaitQuiet(ask.idleMillis, outcome.port);
-    if (step == Step::Going) step = Type(ask, outcome.port);
-  }
-  if (step == Step::Going) {
+  if (!ask.typed.empty()) step = TypeDumpText(ask, reader, outcome);
+  if (step == Step::Going && reader.state != DumpState::Reading) {
+    outcome.end = EndOf(reader);
+  } else if (step == Step::Going) {
     ReadAnswer(ask, reader, outcome);
   } else {
     outcome.end = step == Step::Stopped ? DumpEnd::Interrupted : DumpEnd::LineLost;

@@ -16,11 +16,15 @@ struct KitReplies {
   std::string success;  // the kit's words for a good load
   std::string failure;  // and for a bad one
   int replyTimeout = 2000;
-  std::string go;  // typed after a good load, its address in place already; empty: nothing
+  std::string go;      // typed after a good load, its address in place already; empty: nothing
+  int echoWindow = 1;  // with PaceBy::Echo, the bytes that may go ahead of their echoes
 };
 
 // The texts as the options give them, `before` and the rest with their
 // escapes decoded already.
+// The most bytes that may go ahead of their echoes.
+constexpr int WidestEchoWindow = 4096;
+
 struct ReplyTexts {
   std::string_view pace = "none";
   std::string_view prompt;
@@ -29,6 +33,7 @@ struct ReplyTexts {
   std::string_view success;
   std::string_view failure;
   std::string_view replyTimeout = "2000";
+  std::string_view echoWindow = "1";
 };
 
 // What the texts ask for; `problem` (a usage error, "--KEY ..." first) when

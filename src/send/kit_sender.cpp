@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <string_view>
 
 #include "console/stop/signal_owner.h"
@@ -26,6 +27,13 @@ constexpr int DrainStepMillis = 2;
 
 enum class Step : std::uint8_t { Going, Stopped, Lost, Unreadable, Refused };
 
+// A byte handed to the port whose echo has not come yet, and where it is.
+struct InFlight {
+  char byte;
+  std::uint64_t line;
+  std::uint64_t column;
+};
+
 bool StopAsked(const struct Sending& sending);
 
 struct Sending {
@@ -33,7 +41,10 @@ struct Sending {
       : request(asked),
         file(kitFile),
         talk(
-            asked.replies, [this] { return StopAsked(*this); }, outcome) {}
+            asked.replies, [this] { return StopAsked(*this); }, outcome) {
+    talk.typist.charDelay = asked.pacing.charDelay;
+    talk.answerForSession = asked.keepPortOpen;
+  }
   Sending(const Sending&) = delete;
   Sending& operator=(const Sending&) = delete;
   const SendRequest& request;
@@ -47,6 +58,7 @@ struct Sending {
   KitTalk talk;
   std::uint64_t line = 1;  // where the next byte of the file is
   std::uint64_t column = 1;
+  std::deque<InFlight> inFlight;  // oldest first
 };
 
 struct KitFile {
@@ -173,38 +185,81 @@ Step StepOf(ReplyStep step) {
   return Step::Refused;
 }
 
-// The kit's reply to `piece`, just handed to the port: the echo of its
-// byte, or the prompt after its line.
+// The prompt after the line `piece` ends, when the send is paced by it.
 Step AwaitReply(Sending& sending, std::string_view piece) {
-  const PaceBy pace = sending.request.replies.pace;
-  ReplyStep step = ReplyStep::Going;
-  if (pace == PaceBy::Echo) {
-    const std::string place =
-        "line " + std::to_string(sending.line) + ", column " + std::to_string(sending.column);
-    step = AwaitEcho(sending.talk, piece.front(), place);
-  } else if (pace == PaceBy::Prompt && piece.back() == '\n') {
-    step = AwaitPrompt(sending.talk, sending.line);
-  }
-  return StepOf(step);
+  if (sending.request.replies.pace != PaceBy::Prompt || piece.back() != '\n') return Step::Going;
+  return StepOf(AwaitPrompt(sending.talk, sending.line));
+}
+
+void MovePlace(Sending& sending, char byte) {
+  ++sending.column;
+  if (byte == '\n') sending.line += 1, sending.column = 1;
 }
 
 void MovePlace(Sending& sending, std::string_view piece) {
-  for (const char byte : piece) {
-    ++sending.column;
-    if (byte == '\n') sending.line += 1, sending.column = 1;
-  }
+  for (const char byte : piece) MovePlace(sending, byte);
+}
+
+std::string_view LineOf(std::string_view rest) {
+  const std::size_t lineEnd = rest.find('\n');
+  return rest.substr(0, lineEnd == std::string_view::npos ? lineEnd : lineEnd + 1);
 }
 
 std::string_view NextPiece(std::string_view rest, const Pacing& pacing, PaceBy pace) {
-  if (pacing.charDelay > 0 || pace == PaceBy::Echo) return rest.substr(0, 1);
-  if (pacing.lineDelay > 0 || pace == PaceBy::Prompt) {
-    const std::size_t lineEnd = rest.find('\n');
-    return rest.substr(0, lineEnd == std::string_view::npos ? lineEnd : lineEnd + 1);
-  }
+  if (pacing.charDelay > 0) return rest.substr(0, 1);
+  if (pacing.lineDelay > 0 || pace == PaceBy::Prompt) return LineOf(rest);
   return rest.substr(0, WholePiece);
 }
 
+std::string BytesAfter(std::size_t count) {
+  return "; " + std::to_string(count) + (count == 1 ? " byte after it was" : " bytes after it were") +
+         " already sent";
+}
+
+// The echo of the oldest byte in flight; a wrong or missing one names the
+// bytes that went ahead of it.
+Step AwaitOldestEcho(Sending& sending) {
+  const InFlight oldest = sending.inFlight.front();
+  sending.inFlight.pop_front();
+  const std::string place =
+      "line " + std::to_string(oldest.line) + ", column " + std::to_string(oldest.column);
+  const ReplyStep step = AwaitEcho(sending.talk, oldest.byte, place);
+  if (step == ReplyStep::Refused && !sending.inFlight.empty())
+    sending.talk.refusal += BytesAfter(sending.inFlight.size());
+  return StepOf(step);
+}
+
+Step AwaitEchoes(Sending& sending, std::size_t inFlightLeft) {
+  Step step = Step::Going;
+  while (step == Step::Going && sending.inFlight.size() > inFlightLeft) step = AwaitOldestEcho(sending);
+  return step;
+}
+
+// Paced by the echo: up to the window's bytes ahead of their echoes, each
+// echo checked in order. With none in flight, what the kit says is no echo.
+Step SendPacedByEcho(Sending& sending, std::string_view chunk) {
+  const Pacing& pacing = sending.request.pacing;
+  const std::size_t window = static_cast<std::size_t>(std::max(1, sending.request.replies.echoWindow));
+  for (std::string_view rest = chunk; !rest.empty();) {
+    Step step = sending.inFlight.empty() ? StepOf(SetAsideBeforeByte(sending.talk)) : Step::Going;
+    std::string_view piece =
+        NextPiece(rest, pacing, PaceBy::Echo).substr(0, window - sending.inFlight.size());
+    if (step == Step::Going) step = WritePiece(sending, piece);
+    for (const char byte : piece) {
+      sending.inFlight.push_back({byte, sending.line, sending.column});
+      MovePlace(sending, byte);
+    }
+    if (step == Step::Going) step = AwaitEchoes(sending, window - 1);
+    if (step == Step::Going) step = Pause(sending, pacing.charDelay);
+    if (step == Step::Going && piece.back() == '\n') step = Pause(sending, pacing.lineDelay);
+    if (step != Step::Going) return step;
+    rest.remove_prefix(piece.size());
+  }
+  return Step::Going;
+}
+
 Step SendChunk(Sending& sending, std::string_view chunk) {
+  if (sending.request.replies.pace == PaceBy::Echo) return SendPacedByEcho(sending, chunk);
   const Pacing& pacing = sending.request.pacing;
   for (std::string_view rest = chunk; !rest.empty();) {
     const std::string_view piece = NextPiece(rest, pacing, sending.request.replies.pace);
@@ -226,7 +281,8 @@ Step SendAll(Sending& sending) {
     if (step != Step::Going) return step;
   }
   if (std::ferror(sending.file) != 0) return Step::Unreadable;
-  const Step step = DrainPort(sending);
+  Step step = AwaitEchoes(sending, 0);
+  if (step == Step::Going) step = DrainPort(sending);
   if (step == Step::Going && StopAsked(sending)) return Step::Stopped;
   return step;
 }
@@ -241,8 +297,7 @@ Step Converse(Sending& sending) {
   if (step == Step::Going) step = StepOf(AwaitReady(talk));
   if (step == Step::Going) step = SendAll(sending);
   if (step == Step::Going && AwaitsVerdict(replies)) step = StepOf(AwaitVerdict(talk));
-  if (step == Step::Going && !replies.go.empty()) step = StepOf(WriteText(talk, replies.go));
-  if (step == Step::Going && !replies.go.empty()) step = DrainPort(sending);
+  if (step == Step::Going && !replies.go.empty()) step = StepOf(TypeGoText(talk));
   return step;
 }
 
@@ -293,6 +348,8 @@ SendResult Send(Sending& sending) {
     result.refusal = sending.talk.refusal;
   }
   result.kitLine = sending.talk.kitLine;
+  result.kitLines = sending.talk.kitLines;
+  result.remark = sending.talk.remark;
   EndProgress(sending, step);
   return result;
 }

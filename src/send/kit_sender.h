@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "send/kit_replies.h"
 #include "send/send_view.h"
@@ -27,10 +28,12 @@ enum class SendEnd : std::uint8_t { Sent, Interrupted, PortFailed, KitUnreadable
 
 struct SendResult {
   SendEnd end = SendEnd::Sent;
-  PortOutcome port;        // why the port failed
-  std::string kitProblem;  // why the KIT file could not be read
-  std::string refusal;     // what the kit's replies were, for Refused
-  std::string kitLine;     // the kit's verdict, "KIT: OK 181 BYTES", when it gave one
+  PortOutcome port;                   // why the port failed
+  std::string kitProblem;             // why the KIT file could not be read
+  std::string refusal;                // what the kit's replies were, for Refused
+  std::string kitLine;                // the kit's verdict, "KIT: OK 181 BYTES", when it gave one
+  std::vector<std::string> kitLines;  // the kit's lines after it, and its answer to the go text
+  std::string remark;                 // a word on a good send: the go text got no answer
   std::uint64_t sentBytes = 0;
   std::uint64_t totalBytes = 0;
   int signal = 0;  // the stop signal of an interrupted send; 0 for a stop asked by the view

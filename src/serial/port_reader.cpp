@@ -1,6 +1,7 @@
 // What the kit sent, kept between the waits that look at it.
 #include "serial/port_reader.h"
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdint>
@@ -10,17 +11,20 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr std::size_t ReadPiece = 4096;
+// What is set aside for a session is the newest this many bytes at most.
+constexpr std::size_t AsideBound = 64 * 1024;
 
 struct KeptInput {
   std::uint64_t opening = 0;
   std::string bytes;
   std::size_t taken = 0;  // the bytes at the front already handed out
+  std::string aside;      // taken, not answered, for a session to show
 };
 
 KeptInput Kept;
 
 KeptInput& KeptForThisOpening() {
-  if (Kept.opening != PortOpening()) Kept = {PortOpening(), {}, 0};
+  if (Kept.opening != PortOpening()) Kept = {PortOpening(), {}, 0, {}};
   return Kept;
 }
 
@@ -85,13 +89,36 @@ PortRead ReadPortByte(char& byte, int millis, PortOutcome& outcome) {
 }
 
 void ForgetPortInput() {
-  Kept = {PortOpening(), {}, 0};
+  Kept = {PortOpening(), {}, 0, {}};
   DropPortInput();
 }
 
 std::string TakeKeptPortInput() {
   KeptInput& kept = KeptForThisOpening();
-  std::string unread(Unread(kept));
-  Take(kept, unread.size());
+  std::string unread = std::move(kept.aside);
+  kept.aside.clear();
+  unread += Unread(kept);
+  Take(kept, Unread(kept).size());
   return unread;
+}
+
+PortRead SetAsideArrivedInput(std::string& arrived, PortOutcome& outcome) {
+  // A kit that talks on and on is read a few pieces at a time.
+  PortRead read = PortRead::Bytes;
+  for (int pieces = 0; pieces < 16 && read == PortRead::Bytes; ++pieces) read = ReadMore(0, outcome);
+  KeptInput& kept = KeptForThisOpening();
+  arrived.assign(Unread(kept));
+  Take(kept, arrived.size());
+  kept.aside += arrived;
+  if (kept.aside.size() > AsideBound) kept.aside.erase(0, kept.aside.size() - AsideBound);
+  return read == PortRead::TimedOut ? PortRead::Bytes : read;
+}
+
+PortRead ReadOnPort(int millis, PortOutcome& outcome) { return ReadMore(millis, outcome); }
+
+std::string KeptPortInput() { return std::string(Unread(KeptForThisOpening())); }
+
+void TakePortInput(std::size_t count) {
+  KeptInput& kept = KeptForThisOpening();
+  Take(kept, std::min(count, Unread(kept).size()));
 }

@@ -24,6 +24,19 @@ PortRead ReadPortByte(char& byte, int millis, PortOutcome& outcome);
 // Drops what is kept and what the port holds that no read has taken.
 void ForgetPortInput();
 
-// Takes what is kept that no wait asked for (a terminal session that
-// follows a send shows it first).
+// Takes what is kept that no wait asked for, after what was set aside
+// (a terminal session that follows a send shows it first).
 std::string TakeKeptPortInput();
+
+// What the kit has sent by now, read without waiting and taken: it came
+// before anything it could answer went out. It is set aside for a terminal
+// session that follows (TakeKeptPortInput) and handed back as well.
+PortRead SetAsideArrivedInput(std::string& arrived, PortOutcome& outcome);
+
+// Waits up to `millis` for more from the kit and keeps it, taking nothing.
+PortRead ReadOnPort(int millis, PortOutcome& outcome);
+
+// A copy of what is kept and not taken yet, and the taking of its first
+// `count` bytes.
+std::string KeptPortInput();
+void TakePortInput(std::size_t count);
