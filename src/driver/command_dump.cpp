@@ -3,9 +3,9 @@
 #include <charconv>
 #include <vector>
 
+#include "console/hex_text.h"
 #include "driver/command_output.h"
 #include "receive/dump_text.h"
-#include "receive/hex_text.h"
 #include "serial/port_messages.h"
 
 namespace {

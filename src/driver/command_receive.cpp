@@ -5,11 +5,11 @@
 
 #include <string_view>
 
+#include "console/hex_text.h"
 #include "driver/command_dump.h"
 #include "driver/command_file_image.h"
 #include "driver/command_output.h"
 #include "receive/dump_text.h"
-#include "receive/hex_text.h"
 #include "serial/port_messages.h"
 
 namespace {

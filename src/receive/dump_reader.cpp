@@ -2,7 +2,7 @@
 // and often with no line end after it, so a "$" is looked at as it comes.
 #include "receive/dump_reader.h"
 
-#include "receive/hex_text.h"
+#include "console/hex_text.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "receive/dump_text.h"
 
-#include "receive/hex_text.h"
+#include "console/hex_text.h"
 
 namespace {
 
