@@ -1,7 +1,6 @@
 #include "driver/command_dump.h"
 
 #include <charconv>
-#include <vector>
 
 #include "console/hex_text.h"
 #include "driver/command_output.h"
@@ -11,7 +10,6 @@
 namespace {
 
 constexpr int LongestIdle = 600000;
-constexpr std::size_t RangesShown = 4;
 
 bool ReadIdle(std::string_view text, int& millis) {
   const char* end = text.data() + text.size();
@@ -57,6 +55,9 @@ std::string DumpFailureText(const DumpOutcome& outcome, const DumpReader& reader
     case DumpEnd::NoAnswer:
       return "no dump came within " + std::to_string(ask.idleMillis) + " ms of typing '" +
              ShownLine(ask.typed) + "'";
+    case DumpEnd::TooLarge:
+      return "the dump gave more than " + std::to_string(DumpBytesMost) + " bytes (" +
+             std::to_string(DumpBytesMost >> 20) + " MiB), more than any kit's memory";
     case DumpEnd::BadLine:
       return "line " + std::to_string(reader.failedLine) + " of the dump: " + reader.problem + ": " +
              reader.failedText;
@@ -70,11 +71,8 @@ std::string DumpFailureText(const DumpOutcome& outcome, const DumpReader& reader
   return "failed";
 }
 
-std::string RangesText(const MemoryImage& image) {
-  const std::vector<AddressRange> ranges = ImageRanges(image);
-  std::string text;
-  for (std::size_t index = 0; index < ranges.size() && index < RangesShown; ++index)
-    text += (index == 0 ? "" : " ") + RangeText(ranges[index]);
-  if (ranges.size() > RangesShown) text += " and " + std::to_string(ranges.size() - RangesShown) + " more";
-  return text;
+std::string RangesText(const MemoryImage& image) { return RangeListText(ImageRanges(image)); }
+
+void SayWaitingForDump(std::string_view port) {
+  ReportFailure(port, "waiting for the kit's dump; Ctrl-C stops");
 }

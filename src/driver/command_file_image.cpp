@@ -4,6 +4,7 @@
 
 #include "console/stop/signal_owner.h"
 #include "console/system.h"
+#include "driver/command_error_text.h"
 #include "driver/command_input.h"
 #include "driver/command_kit_name.h"
 #include "driver/command_output.h"
@@ -60,7 +61,7 @@ bool Guarded(std::string_view file, Step step) {
     return done;
   } catch (const RunTimeError& error) {
     AbandonAllFiles();
-    ReportFailure(file, ErrorMessage(error.number));
+    ReportFailure(file, FailureMessage(error, file));
   } catch (const BreakStop&) {
     AbandonAllFiles();
     ReportFailure(file, "interrupted");

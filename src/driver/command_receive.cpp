@@ -4,6 +4,7 @@
 #include "driver/command_receive.h"
 
 #include <string_view>
+#include <vector>
 
 #include "console/hex_text.h"
 #include "driver/command_dump.h"
@@ -25,44 +26,49 @@ DumpAsk AskOf(const DumpChoice& choice) {
   return ask;
 }
 
-// The bytes of the dump outside --range: kept, and counted.
-MemoryImage OutsideRange(const MemoryImage& image, const AddressRange& range) {
-  MemoryImage outside;
-  for (const auto& [number, page] : image.pages)
-    for (std::uint32_t offset = 0; offset < ImagePageSize; ++offset) {
-      const std::uint32_t address = number * ImagePageSize + offset;
-      if (page.present.test(offset) && (address < range.first || address > range.last))
-        PutImageByte(outside, address, page.bytes[offset]);
-    }
-  return outside;
-}
-
 void ReportWarnings(const DumpChoice& choice, const DumpReader& reader) {
   const std::string prefix = "warning: ";
-  if (choice.hasRange) {
-    const MemoryImage outside = OutsideRange(reader.image, choice.range);
-    if (outside.byteCount > 0)
-      ReportFailure(choice.port, prefix + std::to_string(outside.byteCount) + " bytes at " +
-                                     RangesText(outside) + " are outside --range " + RangeText(choice.range) +
-                                     "; they are kept");
-  }
-  if (reader.replacedBytes > 0)
-    ReportFailure(choice.port, prefix + "the dump gave " + std::to_string(reader.replacedBytes) +
+  const DumpedMemory& memory = reader.memory;
+  if (memory.outside.bytes > 0)
+    ReportFailure(choice.port, prefix + std::to_string(memory.outside.bytes) + " bytes at " +
+                                   RangeListText(memory.outside.runs, memory.outside.moreRuns) +
+                                   " are outside --range " + RangeText(choice.range) + "; they are not kept");
+  if (memory.replacedBytes > 0)
+    ReportFailure(choice.port, prefix + "the dump gave " + std::to_string(memory.replacedBytes) +
                                    " addresses twice; the later bytes are kept");
   if (reader.lastLineUnended)
     ReportFailure(choice.port, prefix + "the dump's last line had no line end; its bytes are kept");
+  if (reader.wrapLine > 0)
+    ReportFailure(choice.port, prefix + "line " + std::to_string(reader.wrapLine) +
+                                   " of the dump runs past FFFFFFFF: " + std::to_string(reader.wrappedBytes) +
+                                   " bytes went on at 00000000");
 }
 
 std::string ReceivedText(const DumpChoice& choice, const DumpReader& reader, std::string_view out) {
-  std::string text = "RECEIVED " + std::to_string(reader.image.byteCount) + " BYTES AT " +
-                     RangesText(reader.image) + " FROM " + choice.port + " INTO " + std::string(out);
+  std::string text = "RECEIVED " + std::to_string(reader.memory.image.byteCount) + " BYTES AT " +
+                     RangesText(reader.memory.image) + " FROM " + choice.port + " INTO " + std::string(out);
   if (reader.otherLines > 0)
     text += " (" + std::to_string(reader.otherLines) +
             (reader.otherLines == 1 ? " OTHER LINE" : " OTHER LINES") + " SKIPPED)";
   return text + "\n";
 }
 
-// False when the port failed or the dump did not end well; reported.
+// A dump that gave less than --range asked is a failure, the addresses it
+// left out named; reported.
+bool ShortOfRange(const DumpChoice& choice, const MemoryImage& image) {
+  if (!choice.hasRange) return false;
+  const std::vector<AddressRange> missing = MissingRanges(image, choice.range);
+  if (missing.empty()) return false;
+  const std::uint64_t asked = std::uint64_t{choice.range.last} - choice.range.first + 1;
+  ReportFailure(choice.port, "the dump did not give " + RangeListText(missing) + " (" +
+                                 std::to_string(asked - image.byteCount) + " of the " +
+                                 std::to_string(asked) + " bytes of --range " + RangeText(choice.range) +
+                                 "); nothing written");
+  return true;
+}
+
+// False when the port failed or the dump did not end well, or short of
+// --range; reported. Only the addresses of --range are kept.
 bool Receive(const DumpChoice& choice, DumpReader& reader) {
   const DumpAsk ask = AskOf(choice);
   DumpOutcome outcome;
@@ -73,17 +79,19 @@ bool Receive(const DumpChoice& choice, DumpReader& reader) {
       ReportFailure(choice.port, PortProblemText(opened, choice.line.line));
       return false;
     }
+    if (choice.hasRange) reader.memory.kept = {choice.range};
+    if (ask.typed.empty()) SayWaitingForDump(choice.port);
     outcome = ReadKitDump(ask, reader);
   }
   if (outcome.end != DumpEnd::Complete) {
     ReportFailure(choice.port, DumpFailureText(outcome, reader, ask, choice.line.line) + "; nothing written");
     return false;
   }
-  if (reader.image.byteCount == 0) {
+  if (reader.memory.image.byteCount == 0) {
     ReportFailure(choice.port, "the dump held no data; nothing written");
     return false;
   }
-  return true;
+  return !ShortOfRange(choice, reader.memory.image);
 }
 
 }  // namespace
@@ -98,7 +106,7 @@ int RunReceive(const CommandOptions& options) {
   if (RateRefused(choice) || !Receive(choice, reader)) return 1;
   ReportWarnings(choice, reader);
   const std::string_view out = options.files.back();
-  if (!WriteHexFileOf(reader.image, out)) return 1;
+  if (!WriteHexFileOf(reader.memory.image, out)) return 1;
   // Standard output that carries the HEX text carries nothing else.
   if (out == "-")
     PrintError(ReceivedText(choice, reader, out));

@@ -44,8 +44,9 @@ std::vector<DumpAsk> AsksOf(const DumpChoice& choice, const MemoryImage& image) 
   return asks;
 }
 
-// Each dump into one memory; false when one failed (reported).
-bool DumpKit(const DumpChoice& choice, const std::vector<DumpAsk>& asks, MemoryImage& kit) {
+// Each dump into one memory, which keeps only the addresses of FILE;
+// false when one failed (reported).
+bool DumpKit(const DumpChoice& choice, const std::vector<DumpAsk>& asks, DumpedMemory& kit) {
   const KitPortSession session;
   const PortOutcome opened = OpenSerialPort(choice.port, choice.line.line);
   if (opened.problem != PortProblem::None) {
@@ -54,15 +55,32 @@ bool DumpKit(const DumpChoice& choice, const std::vector<DumpAsk>& asks, MemoryI
   }
   for (const DumpAsk& ask : asks) {
     DumpReader reader;
+    reader.memory = std::move(kit);
+    if (ask.typed.empty()) SayWaitingForDump(choice.port);
     const DumpOutcome outcome = ReadKitDump(ask, reader);
+    kit = std::move(reader.memory);
     if (outcome.end != DumpEnd::Complete) {
       ReportFailure(choice.port, DumpFailureText(outcome, reader, ask, choice.line.line));
       return false;
     }
-    for (const auto& [number, page] : reader.image.pages)
-      for (std::uint32_t offset = 0; offset < ImagePageSize; ++offset)
-        if (page.present.test(offset)) PutImageByte(kit, number * ImagePageSize + offset, page.bytes[offset]);
   }
+  return true;
+}
+
+// A dump that gave one address two different bytes says nothing sure of
+// that address: each is named on standard output (the first few), and the
+// verify fails.
+bool DumpContradicts(const DumpChoice& choice, const DumpedMemory& kit) {
+  if (kit.conflictCount == 0) return false;
+  std::string shown;
+  for (const ByteConflict& conflict : kit.conflicts)
+    shown += HexNumberText(conflict.address, 4) + ": the kit's dump gave " +
+             HexNumberText(conflict.earlier, 2) + ", then " + HexNumberText(conflict.later, 2) + "\n";
+  PrintOut(shown);
+  std::string count = "the dump gave " + std::to_string(kit.conflictCount) +
+                      (kit.conflictCount == 1 ? " address" : " addresses") + " two different bytes";
+  if (kit.conflictCount > ConflictsKept) count += " (the first " + std::to_string(ConflictsKept) + " shown)";
+  ReportFailure(choice.port, count + "; not verified");
   return true;
 }
 
@@ -111,9 +129,10 @@ int Verify(const CommandOptions& options, std::string_view file) {
     ReportFailure(file, "holds no data to verify");
     return 1;
   }
-  MemoryImage kit;
-  if (!DumpKit(choice, AsksOf(choice, expected), kit)) return 1;
-  return Compare(choice, expected, kit, file);
+  DumpedMemory kit;
+  kit.kept = ImageRanges(expected);
+  if (!DumpKit(choice, AsksOf(choice, expected), kit) || DumpContradicts(choice, kit)) return 1;
+  return Compare(choice, expected, kit.image, file);
 }
 
 }  // namespace

@@ -58,7 +58,8 @@ Step Type(const DumpAsk& ask, PortOutcome& outcome) {
 }
 
 DumpEnd EndOf(const DumpReader& reader) {
-  return reader.state == DumpState::Failed ? DumpEnd::BadLine : DumpEnd::Complete;
+  if (reader.state == DumpState::Failed) return DumpEnd::BadLine;
+  return reader.state == DumpState::Full ? DumpEnd::TooLarge : DumpEnd::Complete;
 }
 
 // The kit's answer: no limit on the wait for a dump started at the kit,
