@@ -20,6 +20,7 @@ from sim_monitor import Monitor, read_hex
 HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCE = os.path.join(os.path.dirname(HERE), "data", "tools", "objcopy-plain.hex")  # 300 bytes at 0000-012B
 DUMP = ["--dump", "D {start} {end}\\r"]
+LISTENING = "hex2kit: %s: waiting for the kit's dump; Ctrl-C stops\n"  # said once before a wait with no limit
 
 
 class ReceiveCases:
@@ -34,8 +35,9 @@ class ReceiveCases:
             monitor.close()
         shutil.rmtree(self.directory, ignore_errors=True)
 
-    def monitor(self, **settings):
-        monitor = Monitor(read_hex(SOURCE), **settings)
+    def monitor(self, kind=Monitor, **settings):
+        """A monitor holding SOURCE; `kind` a Monitor of another dump's shape (sim_dumps)."""
+        monitor = kind(read_hex(SOURCE), **settings)
         self.monitors.append(monitor)
         return monitor
 
@@ -89,7 +91,7 @@ class ReceiveCases:
         monitor.await_reader()
         monitor.dump_now(0x0000, 0x012B)
         status, out, err = self.finish(process)
-        self.assertEqual((status, err, monitor.commands), (0, "", []))
+        self.assertEqual((status, err, monitor.commands), (0, LISTENING % self.port_name(monitor), []))
         self.assertTrue(self.same_memory(self.path("OUT.HEX"), SOURCE))
 
     def test_silence_after_the_data_ends_a_dump_without_its_mark(self):
@@ -99,13 +101,13 @@ class ReceiveCases:
         self.assertEqual(status, 0, err)
         self.assertTrue(self.same_memory(self.path("OUT.HEX"), SOURCE))
 
-    def test_bytes_outside_the_range_are_kept_with_a_warning(self):
+    def test_bytes_outside_the_range_are_left_out_with_a_warning(self):
         monitor = self.monitor(round_rows=True)
         status, out, err = self.receive(monitor, *DUMP, "--range", "0004-0011")
         self.assertEqual(status, 0)
         self.assertEqual(err, "hex2kit: %s: warning: 18 bytes at 0000-0003 0012-001F are outside --range 0004-0011; "
-                              "they are kept\n" % self.port_name(monitor))
-        self.assertIn("RECEIVED 32 BYTES AT 0000-001F", out)
+                              "they are not kept\n" % self.port_name(monitor))
+        self.assertIn("RECEIVED 14 BYTES AT 0004-0011", out)
 
     def test_a_bad_checksum_fails_with_its_line_and_writes_nothing(self):
         monitor = self.monitor(form="hex")
@@ -159,7 +161,8 @@ class ReceiveCases:
         self.assertEqual(status, 1)
         self.assertEqual(out.splitlines()[0], "0100: the kit's dump did not hold it, P.HEX has %02X"
                          % read_hex(SOURCE)[0x100])
-        self.assertEqual(err, "hex2kit: %s: 44 of 300 bytes differ (the first 20 shown)\n" % self.port_name(monitor))
+        self.assertEqual(err, LISTENING % self.port_name(monitor) +
+                         "hex2kit: %s: 44 of 300 bytes differ (the first 20 shown)\n" % self.port_name(monitor))
 
     def test_verify_names_each_changed_address(self):
         monitor = self.monitor()
