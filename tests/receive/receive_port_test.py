@@ -105,7 +105,10 @@ class ReceiveTest(DumpShapeCases, ReceiveCases, unittest.TestCase):
     def test_an_endless_dump_is_stopped_within_its_bound(self):
         """Kept: what --range asks, else everything; a dump that gives more
         than 16 MiB fails there. The peak memory stays well below what the
-        dump gave (not measured under the sanitizers, whose own grows)."""
+        dump gave. Not run under the sanitizers: their own memory grows
+        with the run, and 16 MiB through them outlasts the deadline."""
+        if os.environ.get("HEX2KIT_SANITIZED"):
+            self.skipTest("under the sanitizers")
         cases = [([], 40), (["--dump", "D {start} {end}\\r", "--range", "0000-00FF"], 8)]
         for extra, most_mib in cases:
             with self.subTest(extra=extra):
@@ -120,8 +123,7 @@ class ReceiveTest(DumpShapeCases, ReceiveCases, unittest.TestCase):
                 self.assertEqual((status, out, err), (1, "", (LISTENING % monitor.port if not extra else "") + said))
                 self.assertGreaterEqual(monitor.segments, 256)
                 self.assertFalse(os.path.exists(self.path("OUT.HEX")))
-                if not os.environ.get("HEX2KIT_SANITIZED"):
-                    self.assertLess(peak, most_mib * 1024, "KiB at the peak")
+                self.assertLess(peak, most_mib * 1024, "KiB at the peak")
 
     def test_port_problems(self):
         status, out, err = self.run_program("--receive", "/dev/hex2kit-no-such-port", self.path("O.HEX"))
