@@ -49,7 +49,9 @@ void ReadInPieces(DumpReader& reader, std::string_view text, std::size_t largest
 bool SameOutcome(const DumpReader& first, const DumpReader& second) {
   return first.state == second.state && first.dataLines == second.dataLines &&
          first.otherLines == second.otherLines && first.failedLine == second.failedLine &&
-         first.problem == second.problem && SameImage(first.image, second.image);
+         first.problem == second.problem && first.wrapLine == second.wrapLine &&
+         first.memory.conflictCount == second.memory.conflictCount &&
+         SameImage(first.memory.image, second.memory.image);
 }
 
 // The memory written as Intel HEX and read back as a dump.
@@ -60,7 +62,8 @@ void RequireSameAfterWriting(const MemoryImage& image) {
   DumpReader again;
   const std::string hex = ReadFuzzKitFile();
   Require(ReadDumpBytes(again, hex) == hex.size() - 2);  // the end record's line end is left
-  Require(again.state == DumpState::EndRecord && again.otherLines == 0 && SameImage(image, again.image));
+  Require(again.state == DumpState::EndRecord && again.otherLines == 0 &&
+          SameImage(image, again.memory.image));
 }
 
 }  // namespace
@@ -72,14 +75,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   DumpReader whole;
   ReadDumpBytes(whole, text);
   FinishDump(whole);
-  Require(whole.image.byteCount <= text.size() / 2);
+  Require(whole.memory.image.byteCount <= text.size() / 2);
   DumpReader pieces;
   ReadInPieces(pieces, text, data[0] % 64 + 1);
   Require(SameOutcome(whole, pieces));
   if (whole.state != DumpState::Failed) {
     ResetTestConsole();
     SetFileNaming(FileNaming::Host);
-    RequireSameAfterWriting(whole.image);
+    RequireSameAfterWriting(whole.memory.image);
   }
   return 0;
 }

@@ -1,6 +1,7 @@
-// Reading what a kit sends back: one KIT line, a whole dump in KIT lines
-// or Intel HEX records among the noise a monitor adds, the memory that
-// results, and the Intel HEX file written of it.
+// Reading what a kit sends back: one KIT line, a whole dump in KIT lines,
+// Intel HEX records or S-records among the noise a monitor adds, the memory
+// that results (only what was asked for, within its bound, with what it
+// left out and what came twice counted), and the Intel HEX file written of it.
 #include "receive/dump_reader.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +28,19 @@ std::string Record(const std::string& digits) {
   char checksum[3];
   std::snprintf(checksum, sizeof checksum, "%02X", (0x100 - (sum & 0xFF)) & 0xFF);
   return ":" + digits + checksum;
+}
+
+// One S-record with its count and checksum: "S" and the type, then the
+// address and the data in hex.
+std::string SRecord(char type, const std::string& digits) {
+  unsigned sum = static_cast<unsigned>(digits.size() / 2 + 1);
+  for (std::size_t at = 0; at + 1 < digits.size(); at += 2)
+    sum += static_cast<unsigned>(std::stoul(digits.substr(at, 2), nullptr, 16));
+  char text[6];
+  std::snprintf(text, sizeof text, "%02X", static_cast<unsigned>(digits.size() / 2 + 1));
+  std::string record = std::string("S") + type + text + digits;
+  std::snprintf(text, sizeof text, "%02X", ~sum & 0xFF);
+  return record + text;
 }
 
 std::map<std::uint32_t, std::uint8_t> BytesOf(const MemoryImage& image) {
@@ -141,6 +155,23 @@ std::vector<DumpCase> DumpCases() {
        BytesFrom(0x8000, {0x31, 0x32}), 0, ""},
       {"a long line of noise", std::string(DumpLineKept + 10, 'x') + "\n8000: 31$", DumpState::Closed,
        BytesFrom(0x8000, {0x31}), 1, ""},
+      {"S-records: a header, S1 data, a count, S9 with the prompt right after it",
+       "D 8000 8002\r\n" + SRecord('0', "000048") + "\r\n" + SRecord('1', "80003132") + "\r\n" +
+           SRecord('1', "800233") + "\r\n" + SRecord('5', "0002") + "\r\n" + SRecord('9', "0000") + "> ",
+       DumpState::EndRecord, BytesFrom(0x8000, {0x31, 0x32, 0x33}), 1, "> "},
+      {"S2 data and S8, S3 data and S7",
+       SRecord('2', "01FFFF41") + "\n" + SRecord('8', "000000") + "\n" + SRecord('3', "1234567842") + "\n",
+       DumpState::EndRecord, BytesFrom(0x1FFFF, {0x41}), 0, "\n" + SRecord('3', "1234567842") + "\n"},
+      {"S3 data and S7", SRecord('3', "123456784243") + "\n" + SRecord('7', "00000000") + "\n",
+       DumpState::EndRecord, BytesFrom(0x12345678, {0x42, 0x43}), 0, "\n"},
+      {"an S1 record past FFFF goes on at 0000",
+       SRecord('1', "FFFF4142") + "\n",
+       DumpState::Reading,
+       {{0xFFFF, 0x41}, {0, 0x42}},
+       0,
+       ""},
+      {"words that start with S are noise", "S1 ready\r\nSTART\r\nS\r\n8000: 31$", DumpState::Closed,
+       BytesFrom(0x8000, {0x31}), 3, ""},
   };
 }
 
@@ -158,7 +189,7 @@ TEST(DumpReader, ReadsTheDataAmongTheNoiseToItsEnd) {
       }
       FinishDump(reader);
       EXPECT_EQ(reader.state, test.state) << reader.problem;
-      EXPECT_EQ(BytesOf(reader.image), test.bytes);
+      EXPECT_EQ(BytesOf(reader.memory.image), test.bytes);
       EXPECT_EQ(reader.otherLines, test.otherLines);
       EXPECT_EQ(test.text.substr(used), test.unread);
     }
@@ -182,6 +213,14 @@ TEST(DumpReader, FailsAtABadRecordOrKitLineWithThatLine) {
       {":0100000400FB\r\n", 1, "a record of type 04 holds 2 bytes, not 1", ":0100000400FB"},
       {"8000: 31\x07 32\r\n", 1, "'31\\x07' is not a byte", "8000: 31\\x07 32"},
       {"8000: " + std::string(DumpLineKept, '3') + "\n", 1, "longer than 16384 characters", nullptr},
+      {"S10580003132FF\r\n", 1, "checksum is FF, should be 17", "S10580003132FF"},
+      {"S1068000313217\r\n", 1, "the byte count 06 does not match the 5 bytes after it", "S1068000313217"},
+      {"S1028000\r\n", 1, "too short for an S1 record", "S1028000"},
+      {"S10580003G3217\r\n", 1, "'3G' is not a hex byte", "S10580003G3217"},
+      {"S4030000FC\r\n", 1, "record type S4 is not one of S0 to S9", "S4030000FC"},
+      {SRecord('9', "000041") + "\r\n", 1, "an S9 record holds no data, not 1 bytes", nullptr},
+      {SRecord('1', "800031") + "\r\n" + SRecord('5', "0002") + "\r\n", 2,
+       "the count record says 2 data records, the dump gave 1", nullptr},
   };
   for (const FailureCase& test : cases) {
     SCOPED_TRACE(test.text.substr(0, 40));
@@ -207,6 +246,83 @@ TEST(DumpReader, ANoteOfALastDataLineWithoutItsLineEnd) {
   ReadDumpBytes(prompt, "8000: 31 32\r\n> ");
   FinishDump(prompt);
   EXPECT_FALSE(prompt.lastLineUnended);
+}
+
+TEST(DumpReader, KeepsOnlyTheAddressesAskedForAndTalliesTheRest) {
+  DumpReader reader;
+  reader.memory.kept = {{0x8001, 0x8002}, {0x8010, 0x8010}};
+  ReadDumpBytes(reader, "8000: 30 31 32 33\r\n800F: 3F 40 41\r\n9000: 50 51\r\nA000: 60$");
+  EXPECT_EQ(BytesOf(reader.memory.image),
+            (std::map<std::uint32_t, std::uint8_t>{{0x8001, 0x31}, {0x8002, 0x32}, {0x8010, 0x40}}));
+  const AddressTally& outside = reader.memory.outside;
+  EXPECT_EQ(outside.bytes, 7U);
+  ASSERT_EQ(outside.runs.size(), RunsKept);
+  EXPECT_EQ(outside.runs[0].first, 0x8000U);
+  EXPECT_EQ(outside.runs[1].first, 0x8003U);
+  EXPECT_EQ(outside.runs[2].first, 0x800FU);
+  EXPECT_EQ(outside.runs[3].first, 0x8011U);
+  EXPECT_EQ(outside.moreRuns, 2U);  // 9000-9001 and A000
+  EXPECT_EQ(reader.memory.givenBytes, 10U);
+}
+
+TEST(DumpReader, CountsTheAddressesGivenTwoDifferentBytes) {
+  DumpReader reader;
+  ReadDumpBytes(reader, "8000: 31 32 33\r\n8000: 31 42 43$");
+  EXPECT_EQ(reader.memory.replacedBytes, 3U);
+  EXPECT_EQ(reader.memory.conflictCount, 2U);
+  ASSERT_EQ(reader.memory.conflicts.size(), 2U);
+  EXPECT_EQ(reader.memory.conflicts[0].address, 0x8001U);
+  EXPECT_EQ(reader.memory.conflicts[0].earlier, 0x32);
+  EXPECT_EQ(reader.memory.conflicts[0].later, 0x42);
+  DumpReader many;
+  std::string text;
+  for (int pass = 0; pass < 2; ++pass) {
+    text += "8000:";
+    for (int index = 0; index < 30; ++index) text += pass == 0 ? " 00" : " FF";
+    text += "\r\n";
+  }
+  ReadDumpBytes(many, text);
+  EXPECT_EQ(many.memory.conflictCount, 30U);
+  EXPECT_EQ(many.memory.conflicts.size(), ConflictsKept);
+}
+
+TEST(DumpReader, StopsADumpThatGivesMoreThanAnyKitHolds) {
+  DumpReader reader;
+  reader.memory.givenBytes = DumpBytesMost - 1;
+  const std::string text = "8000: 31 32\r\n8002: 33$";
+  EXPECT_LT(ReadDumpBytes(reader, text), text.size());
+  EXPECT_EQ(reader.state, DumpState::Full);
+  EXPECT_EQ(BytesOf(reader.memory.image), BytesFrom(0x8000, {0x31}));
+}
+
+TEST(DumpReader, NotesTheFirstLineWhoseDataRunsPastFFFFFFFF) {
+  DumpReader reader;
+  ReadDumpBytes(reader, "> \r\n" + Record("02000004FFFF") + "\r\n" +
+                            Record("10FFF800" + std::string(32, '5')) + "\r\n" + Record("02FFFF004142") +
+                            "\r\n:00000001FF");
+  EXPECT_EQ(reader.state, DumpState::EndRecord);
+  EXPECT_EQ(reader.wrapLine, 3U);
+  EXPECT_EQ(reader.wrappedBytes, 9U);
+  std::map<std::uint32_t, std::uint8_t> bytes = BytesFrom(0xFFFFFFF8, std::vector<std::uint8_t>(8, 0x55));
+  bytes.merge(BytesFrom(0, std::vector<std::uint8_t>(8, 0x55)));
+  bytes[0xFFFFFFFF] = 0x41;
+  bytes[0] = 0x42;
+  EXPECT_EQ(BytesOf(reader.memory.image), bytes);
+  DumpReader within;
+  ReadDumpBytes(within, Record("02000004FFFF") + "\n" + Record("08FFF800" + std::string(16, '5')) + "\n");
+  EXPECT_EQ(within.wrapLine, 0U);
+}
+
+TEST(MemoryImage, TheMissingRunsOfARange) {
+  MemoryImage image;
+  for (const std::uint32_t address : {0x2000U, 0x2001U, 0x2005U, 0x2100U}) PutImageByte(image, address, 0);
+  const std::vector<AddressRange> missing = MissingRanges(image, {0x1FFF, 0x20FF});
+  ASSERT_EQ(missing.size(), 3U);
+  EXPECT_EQ((std::pair{missing[0].first, missing[0].last}), (std::pair{0x1FFFU, 0x1FFFU}));
+  EXPECT_EQ((std::pair{missing[1].first, missing[1].last}), (std::pair{0x2002U, 0x2004U}));
+  EXPECT_EQ((std::pair{missing[2].first, missing[2].last}), (std::pair{0x2006U, 0x20FFU}));
+  EXPECT_TRUE(MissingRanges(image, {0x2000, 0x2001}).empty());
+  EXPECT_EQ(MissingRanges(image, {0xFFFFFFFF, 0xFFFFFFFF}).size(), 1U);
 }
 
 std::string HexFileOf(const std::map<std::uint32_t, std::uint8_t>& bytes) {

@@ -13,6 +13,7 @@
 #include "console/system.h"
 #include "convert/blocks/block_loop.h"
 #include "convert/kit_writer.h"
+#include "driver/helpers/error_text.h"
 #include "driver/helpers/findings.h"
 #include "driver/helpers/hex_input.h"
 #include "driver/helpers/kit_name.h"
@@ -69,18 +70,6 @@ bool ConvertFile(const FileJob& job) {
   FinishKitFile();
   ReportConversionFindings(job.hexFile);
   return true;
-}
-
-// The fixed message of the error, and after it, where the file services
-// named one, its cause: about FILE itself in a few words, about another
-// file (the KIT file) with its name.
-std::string FailureMessage(const RunTimeError& error, std::string_view hexFile) {
-  std::string message = ErrorMessage(error.number);
-  const ErrorCause cause = CauseOfError(error);
-  if (cause.words.empty()) return message;
-  message += " (";
-  if (!cause.path.empty() && cause.path != hexFile) message.append(cause.path).append(": ");
-  return message.append(cause.words).append(")");
 }
 
 // Any stop inside gives up the files: no KIT file is left for this one. A

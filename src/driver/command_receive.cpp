@@ -4,12 +4,13 @@
 #include "driver/command_receive.h"
 
 #include <string_view>
+#include <vector>
 
+#include "console/hex_text.h"
 #include "driver/helpers/dump_choice.h"
 #include "driver/helpers/file_image.h"
 #include "driver/helpers/output.h"
 #include "receive/dump_text.h"
-#include "receive/hex_text.h"
 #include "serial/port_messages.h"
 
 namespace {
@@ -25,44 +26,49 @@ DumpAsk AskOf(const Settings& settings) {
   return ask;
 }
 
-// The bytes of the dump outside --range: kept, and counted.
-MemoryImage OutsideRange(const MemoryImage& image, const AddressRange& range) {
-  MemoryImage outside;
-  for (const auto& [number, page] : image.pages)
-    for (std::uint32_t offset = 0; offset < ImagePageSize; ++offset) {
-      const std::uint32_t address = number * ImagePageSize + offset;
-      if (page.present.test(offset) && (address < range.first || address > range.last))
-        PutImageByte(outside, address, page.bytes[offset]);
-    }
-  return outside;
-}
-
 void ReportWarnings(const Settings& settings, const DumpReader& reader) {
   const std::string prefix = "warning: ";
-  if (settings.hasRange) {
-    const MemoryImage outside = OutsideRange(reader.image, settings.range);
-    if (outside.byteCount > 0)
-      ReportFailure(settings.port, prefix + std::to_string(outside.byteCount) + " bytes at " +
-                                       RangesText(outside) + " are outside --range " +
-                                       RangeText(settings.range) + "; they are kept");
-  }
-  if (reader.replacedBytes > 0)
-    ReportFailure(settings.port, prefix + "the dump gave " + std::to_string(reader.replacedBytes) +
-                                     " addresses twice; the later bytes are kept");
+  const DumpedMemory& memory = reader.memory;
+  if (memory.outside.bytes > 0)
+    ReportFailure(settings.port, prefix + std::to_string(memory.outside.bytes) + " bytes at " +
+                                   RangeListText(memory.outside.runs, memory.outside.moreRuns) +
+                                   " are outside --range " + RangeText(settings.range) + "; they are not kept");
+  if (memory.replacedBytes > 0)
+    ReportFailure(settings.port, prefix + "the dump gave " + std::to_string(memory.replacedBytes) +
+                                   " addresses twice; the later bytes are kept");
   if (reader.lastLineUnended)
     ReportFailure(settings.port, prefix + "the dump's last line had no line end; its bytes are kept");
+  if (reader.wrapLine > 0)
+    ReportFailure(settings.port, prefix + "line " + std::to_string(reader.wrapLine) +
+                                   " of the dump runs past FFFFFFFF: " + std::to_string(reader.wrappedBytes) +
+                                   " bytes went on at 00000000");
 }
 
 std::string ReceivedText(const Settings& settings, const DumpReader& reader, std::string_view out) {
-  std::string text = "RECEIVED " + std::to_string(reader.image.byteCount) + " BYTES AT " +
-                     RangesText(reader.image) + " FROM " + settings.port + " INTO " + std::string(out);
+  std::string text = "RECEIVED " + std::to_string(reader.memory.image.byteCount) + " BYTES AT " +
+                     RangesText(reader.memory.image) + " FROM " + settings.port + " INTO " + std::string(out);
   if (reader.otherLines > 0)
     text += " (" + std::to_string(reader.otherLines) +
             (reader.otherLines == 1 ? " OTHER LINE" : " OTHER LINES") + " SKIPPED)";
   return text + "\n";
 }
 
-// False when the port failed or the dump did not end well; reported.
+// A dump that gave less than --range asked is a failure, the addresses it
+// left out named; reported.
+bool ShortOfRange(const Settings& settings, const MemoryImage& image) {
+  if (!settings.hasRange) return false;
+  const std::vector<AddressRange> missing = MissingRanges(image, settings.range);
+  if (missing.empty()) return false;
+  const std::uint64_t asked = std::uint64_t{settings.range.last} - settings.range.first + 1;
+  ReportFailure(settings.port, "the dump did not give " + RangeListText(missing) + " (" +
+                                 std::to_string(asked - image.byteCount) + " of the " +
+                                 std::to_string(asked) + " bytes of --range " + RangeText(settings.range) +
+                                 "); nothing written");
+  return true;
+}
+
+// False when the port failed or the dump did not end well, or short of
+// --range; reported. Only the addresses of --range are kept.
 bool Receive(const Settings& settings, DumpReader& reader) {
   const DumpAsk ask = AskOf(settings);
   DumpOutcome outcome;
@@ -73,17 +79,19 @@ bool Receive(const Settings& settings, DumpReader& reader) {
       ReportFailure(settings.port, PortProblemText(opened, settings.line));
       return false;
     }
+    if (settings.hasRange) reader.memory.kept = {settings.range};
+    if (ask.typed.empty()) SayWaitingForDump(settings.port);
     outcome = ReadKitDump(ask, reader);
   }
   if (outcome.end != DumpEnd::Complete) {
     ReportFailure(settings.port, DumpFailureText(outcome, reader, ask, settings.line) + "; nothing written");
     return false;
   }
-  if (reader.image.byteCount == 0) {
+  if (reader.memory.image.byteCount == 0) {
     ReportFailure(settings.port, "the dump held no data; nothing written");
     return false;
   }
-  return true;
+  return !ShortOfRange(settings, reader.memory.image);
 }
 
 }  // namespace
@@ -95,7 +103,7 @@ int RunReceive(const Settings& settings) {
   if (!Receive(settings, reader)) return 1;
   ReportWarnings(settings, reader);
   const std::string_view out = settings.files.back();
-  if (!WriteHexFileOf(reader.image, out)) return 1;
+  if (!WriteHexFileOf(reader.memory.image, out)) return 1;
   // Standard output that carries the HEX text carries nothing else.
   if (out == "-")
     PrintError(ReceivedText(settings, reader, out));

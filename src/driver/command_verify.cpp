@@ -5,11 +5,11 @@
 
 #include <vector>
 
+#include "console/hex_text.h"
 #include "driver/helpers/dump_choice.h"
 #include "driver/helpers/file_image.h"
 #include "driver/helpers/output.h"
 #include "receive/dump_text.h"
-#include "receive/hex_text.h"
 #include "serial/port_messages.h"
 
 namespace {
@@ -44,8 +44,9 @@ std::vector<DumpAsk> AsksOf(const Settings& settings, const MemoryImage& image) 
   return asks;
 }
 
-// Each dump into one memory; false when one failed (reported).
-bool DumpKit(const Settings& settings, const std::vector<DumpAsk>& asks, MemoryImage& kit) {
+// Each dump into one memory, which keeps only the addresses of FILE;
+// false when one failed (reported).
+bool DumpKit(const Settings& settings, const std::vector<DumpAsk>& asks, DumpedMemory& kit) {
   const KitPortSession session;
   const PortOutcome opened = OpenSerialPort(settings.port, settings.line);
   if (opened.problem != PortProblem::None) {
@@ -54,15 +55,32 @@ bool DumpKit(const Settings& settings, const std::vector<DumpAsk>& asks, MemoryI
   }
   for (const DumpAsk& ask : asks) {
     DumpReader reader;
+    reader.memory = std::move(kit);
+    if (ask.typed.empty()) SayWaitingForDump(settings.port);
     const DumpOutcome outcome = ReadKitDump(ask, reader);
+    kit = std::move(reader.memory);
     if (outcome.end != DumpEnd::Complete) {
       ReportFailure(settings.port, DumpFailureText(outcome, reader, ask, settings.line));
       return false;
     }
-    for (const auto& [number, page] : reader.image.pages)
-      for (std::uint32_t offset = 0; offset < ImagePageSize; ++offset)
-        if (page.present.test(offset)) PutImageByte(kit, number * ImagePageSize + offset, page.bytes[offset]);
   }
+  return true;
+}
+
+// A dump that gave one address two different bytes says nothing sure of
+// that address: each is named on standard output (the first few), and the
+// verify fails.
+bool DumpContradicts(const Settings& settings, const DumpedMemory& kit) {
+  if (kit.conflictCount == 0) return false;
+  std::string shown;
+  for (const ByteConflict& conflict : kit.conflicts)
+    shown += HexNumberText(conflict.address, 4) + ": the kit's dump gave " +
+             HexNumberText(conflict.earlier, 2) + ", then " + HexNumberText(conflict.later, 2) + "\n";
+  PrintOut(shown);
+  std::string count = "the dump gave " + std::to_string(kit.conflictCount) +
+                      (kit.conflictCount == 1 ? " address" : " addresses") + " two different bytes";
+  if (kit.conflictCount > ConflictsKept) count += " (the first " + std::to_string(ConflictsKept) + " shown)";
+  ReportFailure(settings.port, count + "; not verified");
   return true;
 }
 
@@ -109,9 +127,10 @@ int Verify(const Settings& settings, std::string_view file) {
     ReportFailure(file, "holds no data to verify");
     return 1;
   }
-  MemoryImage kit;
-  if (!DumpKit(settings, AsksOf(settings, expected), kit)) return 1;
-  return Compare(settings, expected, kit, file);
+  DumpedMemory kit;
+  kit.kept = ImageRanges(expected);
+  if (!DumpKit(settings, AsksOf(settings, expected), kit) || DumpContradicts(settings, kit)) return 1;
+  return Compare(settings, expected, kit.image, file);
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 // and often with no line end after it, so a "$" is looked at as it comes.
 #include "receive/dump_reader.h"
 
-#include "receive/hex_text.h"
+#include "console/hex_text.h"
 
 namespace {
 
@@ -13,8 +13,15 @@ void Fail(DumpReader& reader, std::string problem) {
   reader.problem = std::move(problem);
 }
 
-void PutByte(DumpReader& reader, std::uint32_t address, std::uint8_t value) {
-  if (PutImageByte(reader.image, address, value)) ++reader.replacedBytes;
+// False, with the dump stopped, once it has given more than any kit holds.
+bool PutByte(DumpReader& reader, std::uint64_t address, std::uint8_t value) {
+  if (address > 0xFFFFFFFF) {
+    if (reader.wrapLine == 0) reader.wrapLine = reader.lineNumber;
+    ++reader.wrappedBytes;
+  }
+  if (TakeDumpedByte(reader.memory, static_cast<std::uint32_t>(address), value)) return true;
+  reader.state = DumpState::Full;
+  return false;
 }
 
 // A kit's addresses are 16 bits wide: a line that runs past FFFF goes on at 0000.
@@ -34,7 +41,7 @@ void TakeKitLine(DumpReader& reader) {
       break;
   }
   for (std::size_t index = 0; index < line.bytes.size(); ++index)
-    PutByte(reader, static_cast<std::uint16_t>(line.address + index), line.bytes[index]);
+    if (!PutByte(reader, static_cast<std::uint16_t>(line.address + index), line.bytes[index])) return;
   ++reader.dataLines;
   if (line.closes) reader.state = DumpState::Closed;
 }
@@ -45,8 +52,8 @@ void TakeDataRecord(DumpReader& reader) {
   const HexRecordLine& record = reader.record;
   for (std::size_t index = 0; index < record.data.size(); ++index) {
     const std::uint32_t offset = record.offset + static_cast<std::uint32_t>(index);
-    PutByte(reader, reader.linear ? reader.base + offset : reader.base + (offset & 0xFFFF),
-            record.data[index]);
+    const std::uint64_t address = std::uint64_t{reader.base} + (reader.linear ? offset : offset & 0xFFFF);
+    if (!PutByte(reader, address, record.data[index])) return;
   }
   ++reader.dataLines;
 }
@@ -75,15 +82,62 @@ void TakeHexRecord(DumpReader& reader) {
   }
 }
 
+// S1 addresses are a kit's 16 bits and wrap as a KIT line's do; S2 and S3
+// addresses run on.
+void TakeSDataRecord(DumpReader& reader) {
+  const SRecordLine& record = reader.sRecord;
+  for (std::size_t index = 0; index < record.data.size(); ++index) {
+    const std::uint64_t address = record.type == 1 ? static_cast<std::uint16_t>(record.address + index)
+                                                   : record.address + std::uint64_t{index};
+    if (!PutByte(reader, address, record.data[index])) return;
+  }
+  ++reader.dataLines;
+  ++reader.sDataRecords;
+}
+
+// An S5 or S6 record: the count of the data records sent before it, in 16
+// or 24 bits. One that the dump did not give is a record lost on the way.
+void TakeSCount(DumpReader& reader) {
+  const std::uint64_t mask = reader.sRecord.type == 5 ? 0xFFFF : 0xFFFFFF;
+  const std::uint64_t said = reader.sRecord.address;
+  if (said == (reader.sDataRecords & mask)) return;
+  Fail(reader, "the count record says " + std::to_string(said) + " data records, the dump gave " +
+                   std::to_string(reader.sDataRecords));
+}
+
+void TakeSRecord(DumpReader& reader) {
+  if (!ReadSRecordLine(reader.line, reader.sRecord, reader.recordProblem))
+    return Fail(reader, reader.recordProblem);
+  switch (reader.sRecord.type) {
+    case 0:  // a header: a new set of records begins
+      reader.sDataRecords = 0;
+      return;
+    case 5:
+    case 6:
+      return TakeSCount(reader);
+    case 7:
+    case 8:
+    case 9:
+      reader.state = DumpState::EndRecord;
+      return;
+    default:
+      return TakeSDataRecord(reader);
+  }
+}
+
+bool IsRecordLine(std::string_view line) { return IsHexRecordLine(line) || IsSRecordLine(line); }
+
 void EndLine(DumpReader& reader) {
   if (reader.lineCut) {
     ReadKitLine(std::string_view(reader.line).substr(0, 5), reader.kitLine);
-    if (IsHexRecordLine(reader.line) || reader.kitLine.kind != KitLineKind::Other)
+    if (IsRecordLine(reader.line) || reader.kitLine.kind != KitLineKind::Other)
       Fail(reader, "longer than " + std::to_string(DumpLineKept) + " characters");
     else
       ++reader.otherLines;
   } else if (IsHexRecordLine(reader.line)) {
     TakeHexRecord(reader);
+  } else if (IsSRecordLine(reader.line)) {
+    TakeSRecord(reader);
   } else {
     ReadKitLine(reader.line, reader.kitLine);
     TakeKitLine(reader);
@@ -116,7 +170,9 @@ void TakeCharacter(DumpReader& reader, char character) {
   }
   reader.line.push_back(character);
   if (character == '$') LookAtDollar(reader);
-  if (character == 'F' && IsEndRecord(reader.line)) EndLine(reader);
+  // The end records end the dump at once: the kit may send its prompt
+  // right after them, with no line end between.
+  if ((character == 'F' && IsEndRecord(reader.line)) || IsWholeSRecordEnd(reader.line)) EndLine(reader);
 }
 
 }  // namespace

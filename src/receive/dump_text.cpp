@@ -1,6 +1,6 @@
 #include "receive/dump_text.h"
 
-#include "receive/hex_text.h"
+#include "console/hex_text.h"
 
 namespace {
 
@@ -31,6 +31,16 @@ bool ReadAddressRange(std::string_view text, AddressRange& range) {
 
 std::string RangeText(const AddressRange& range) {
   return HexNumberText(range.first, 4) + "-" + HexNumberText(range.last, 4);
+}
+
+std::string RangeListText(const std::vector<AddressRange>& ranges, std::uint64_t moreRanges) {
+  constexpr std::size_t Shown = 4;
+  std::string text;
+  for (std::size_t index = 0; index < ranges.size() && index < Shown; ++index)
+    text += (index == 0 ? "" : " ") + RangeText(ranges[index]);
+  const std::uint64_t more = moreRanges + (ranges.size() > Shown ? ranges.size() - Shown : 0);
+  if (more > 0) text += " and " + std::to_string(more) + " more";
+  return text;
 }
 
 bool TakesRange(std::string_view dumpText) {

@@ -1,6 +1,6 @@
 #include "receive/hex_record_line.h"
 
-#include "receive/hex_text.h"
+#include "console/hex_text.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "console/hex_text.h"
 #include "console/system.h"
-#include "receive/hex_text.h"
 
 namespace {
 

@@ -42,7 +42,8 @@ Step TypeDumpText(const DumpAsk& ask, DumpReader& reader, DumpOutcome& outcome) 
 }
 
 DumpEnd EndOf(const DumpReader& reader) {
-  return reader.state == DumpState::Failed ? DumpEnd::BadLine : DumpEnd::Complete;
+  if (reader.state == DumpState::Failed) return DumpEnd::BadLine;
+  return reader.state == DumpState::Full ? DumpEnd::TooLarge : DumpEnd::Complete;
 }
 
 // The kit's answer: no limit on the wait for a dump started at the kit,

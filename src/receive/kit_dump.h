@@ -33,6 +33,7 @@ enum class DumpEnd : std::uint8_t {
   Complete,     // the closing "$", an end record, or silence after data
   NoAnswer,     // the dump text was typed and nothing but noise came within the idle time
   BadLine,      // the reader failed at a line: see its failure
+  TooLarge,     // the dump gave more than DumpBytesMost bytes
   Interrupted,  // Ctrl-C or a stop signal
   LineLost,
 };

@@ -1,6 +1,6 @@
 #include "receive/kit_file.h"
 
-#include "receive/hex_text.h"
+#include "console/hex_text.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cctype>
 #include <utility>
 
-#include "receive/hex_text.h"
+#include "console/hex_text.h"
 
 namespace {
 

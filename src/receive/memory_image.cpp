@@ -35,3 +35,16 @@ std::vector<AddressRange> ImageRanges(const MemoryImage& image) {
   }
   return ranges;
 }
+
+std::vector<AddressRange> MissingRanges(const MemoryImage& image, const AddressRange& range) {
+  std::vector<AddressRange> missing;
+  std::uint64_t next = range.first;  // the lowest address not yet looked at
+  for (const AddressRange& held : ImageRanges(image)) {
+    if (held.first > range.last) break;
+    if (held.last < next) continue;
+    if (held.first > next) missing.push_back({static_cast<std::uint32_t>(next), held.first - 1});
+    next = held.last + std::uint64_t{1};
+  }
+  if (next <= range.last) missing.push_back({static_cast<std::uint32_t>(next), range.last});
+  return missing;
+}

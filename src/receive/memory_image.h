@@ -30,3 +30,5 @@ bool PutImageByte(MemoryImage& image, std::uint32_t address, std::uint8_t value)
 bool ImageByteAt(const MemoryImage& image, std::uint32_t address, std::uint8_t& value);
 // The runs of addresses that hold bytes, lowest first; touching runs are one.
 std::vector<AddressRange> ImageRanges(const MemoryImage& image);
+// The runs of addresses in `range` that hold no byte, lowest first.
+std::vector<AddressRange> MissingRanges(const MemoryImage& image, const AddressRange& range);

@@ -24,6 +24,7 @@ DUMP = ["--dump", "D {start} {end}\\r"]
 # A monitor that echoes what is typed, a CR as CR LF, answers "D SSSS EEEE"
 # with a dump of its memory, and takes in a KIT text typed at its prompt.
 MONITOR = {"echo": "crlf", "load_echo": False, "load_on_dollar": True, "prompt": b"\r\n> ", "ok": b"\r\nLOADED"}
+LISTENING = "hex2kit: %s: waiting for the kit's dump; Ctrl-C stops\n"  # said once before a wait with no limit
 
 
 class ReceiveCases(KitSetup):
@@ -69,7 +70,7 @@ class ReceiveCases(KitSetup):
         monitor.await_reader()
         monitor.dump_now(0x0000, 0x012B)
         status, out, err = self.finish(process)
-        self.assertEqual((status, err, monitor.commands), (0, "", []))
+        self.assertEqual((status, err, monitor.commands), (0, LISTENING % self.port_name(monitor), []))
         self.assertTrue(self.same_memory(self.path("OUT.HEX"), SOURCE))
 
     def test_silence_after_the_data_ends_a_dump_without_its_mark(self):
@@ -78,13 +79,13 @@ class ReceiveCases(KitSetup):
         self.assertEqual(status, 0, err)
         self.assertTrue(self.same_memory(self.path("OUT.HEX"), SOURCE))
 
-    def test_bytes_outside_the_range_are_kept_with_a_warning(self):
+    def test_bytes_outside_the_range_are_left_out_with_a_warning(self):
         monitor = self.monitor(round_rows=True)
         status, out, err = self.receive(monitor, *DUMP, "--range", "0004-0011")
         self.assertEqual(status, 0)
         self.assertEqual(err, "hex2kit: %s: warning: 18 bytes at 0000-0003 0012-001F are outside --range 0004-0011; "
-                              "they are kept\n" % self.port_name(monitor))
-        self.assertIn("RECEIVED 32 BYTES AT 0000-001F", out)
+                              "they are not kept\n" % self.port_name(monitor))
+        self.assertIn("RECEIVED 14 BYTES AT 0004-0011", out)
 
     def test_a_bad_checksum_fails_with_its_line_and_writes_nothing(self):
         monitor = self.monitor(dump="hex", bad_record=3)
@@ -136,7 +137,8 @@ class ReceiveCases(KitSetup):
         self.assertEqual(status, 1)
         self.assertEqual(out.splitlines()[0], "0100: the kit's dump did not hold it, P.HEX has %02X"
                          % read_hex(SOURCE)[0x100])
-        self.assertEqual(err, "hex2kit: %s: 44 of 300 bytes differ (the first 20 shown)\n" % self.port_name(monitor))
+        self.assertEqual(err, LISTENING % self.port_name(monitor) +
+                         "hex2kit: %s: 44 of 300 bytes differ (the first 20 shown)\n" % self.port_name(monitor))
 
     def test_verify_names_each_changed_address(self):
         monitor = self.monitor()

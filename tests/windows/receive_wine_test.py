@@ -14,6 +14,7 @@ import unittest
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
 sys.path.insert(0, os.path.join(ROOT, "tests", "receive"))
+from dump_shape_cases import DumpShapeCases  # noqa: E402
 from receive_cases import ReceiveCases  # noqa: E402
 sys.path.insert(0, HERE)
 from wine_prefix import WINE, link_port, start_prefix, unlink_port  # noqa: E402
@@ -23,7 +24,7 @@ PREFIX = None
 PORT = "COM41"  # the name wine is given for the port of these tests
 
 
-class WineReceiveTest(ReceiveCases, unittest.TestCase):
+class WineReceiveTest(DumpShapeCases, ReceiveCases, unittest.TestCase):
     deadline = 60
 
     def tearDown(self):

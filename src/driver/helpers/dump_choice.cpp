@@ -1,17 +1,9 @@
 #include "driver/helpers/dump_choice.h"
 
-#include <vector>
-
+#include "console/hex_text.h"
 #include "driver/helpers/output.h"
 #include "receive/dump_text.h"
-#include "receive/hex_text.h"
 #include "serial/port_messages.h"
-
-namespace {
-
-constexpr std::size_t RangesShown = 4;
-
-}  // namespace
 
 std::string DumpUsageProblem(const Settings& settings, std::string_view mode) {
   const bool afterSend = settings.mode == CommandMode::Send;
@@ -26,6 +18,9 @@ std::string DumpFailureText(const DumpOutcome& outcome, const DumpReader& reader
     case DumpEnd::NoAnswer:
       return "no dump came within " + std::to_string(ask.idleMillis) + " ms of typing '" +
              ShownLine(ask.typed) + "'";
+    case DumpEnd::TooLarge:
+      return "the dump gave more than " + std::to_string(DumpBytesMost) + " bytes (" +
+             std::to_string(DumpBytesMost >> 20) + " MiB), more than any kit's memory";
     case DumpEnd::BadLine:
       return "line " + std::to_string(reader.failedLine) + " of the dump: " + reader.problem + ": " +
              reader.failedText;
@@ -39,11 +34,8 @@ std::string DumpFailureText(const DumpOutcome& outcome, const DumpReader& reader
   return "failed";
 }
 
-std::string RangesText(const MemoryImage& image) {
-  const std::vector<AddressRange> ranges = ImageRanges(image);
-  std::string text;
-  for (std::size_t index = 0; index < ranges.size() && index < RangesShown; ++index)
-    text += (index == 0 ? "" : " ") + RangeText(ranges[index]);
-  if (ranges.size() > RangesShown) text += " and " + std::to_string(ranges.size() - RangesShown) + " more";
-  return text;
+std::string RangesText(const MemoryImage& image) { return RangeListText(ImageRanges(image)); }
+
+void SayWaitingForDump(std::string_view port) {
+  ReportFailure(port, "waiting for the kit's dump; Ctrl-C stops");
 }

@@ -22,3 +22,7 @@ std::string DumpFailureText(const DumpOutcome& outcome, const DumpReader& reader
 
 // "8000-80FF 9000-9003", the first few, then how many more.
 std::string RangesText(const MemoryImage& image);
+
+// Said once before hex2kit waits, with no limit, for a dump started at the
+// kit's own keys, so that no one waits without knowing why.
+void SayWaitingForDump(std::string_view port);

@@ -4,6 +4,7 @@
 
 #include "console/stop/signal_owner.h"
 #include "console/system.h"
+#include "driver/helpers/error_text.h"
 #include "driver/helpers/hex_input.h"
 #include "driver/helpers/kit_name.h"
 #include "driver/helpers/output.h"
@@ -60,7 +61,7 @@ bool Guarded(std::string_view file, Step step) {
     return done;
   } catch (const RunTimeError& error) {
     AbandonAllFiles();
-    ReportFailure(file, ErrorMessage(error.number));
+    ReportFailure(file, FailureMessage(error, file));
   } catch (const BreakStop&) {
     AbandonAllFiles();
     ReportFailure(file, "interrupted");

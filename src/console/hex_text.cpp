@@ -1,4 +1,4 @@
-#include "receive/hex_text.h"
+#include "console/hex_text.h"
 
 namespace {
 constexpr std::string_view Digits = "0123456789ABCDEF";
