@@ -3,6 +3,7 @@ own on the far side of a pseudo-terminal pair. The port is named by a link
 that the monitor can take away and make again, as an adapter pulled out and
 plugged in again does. Usage: terminal_test.py path/to/hex2kit"""
 
+import itertools
 import os
 import pty
 import select
@@ -16,6 +17,9 @@ import unittest
 
 HEX2KIT = None
 DEADLINE = 10.0
+# A tmux server of its own for each test: one just killed may still hold
+# its socket while the next test starts.
+SERVERS = itertools.count()
 
 
 def wait_until(condition, what, deadline=DEADLINE):
@@ -108,7 +112,7 @@ class Monitor:
 class TerminalTest(unittest.TestCase):
     def setUp(self):
         self.directory = tempfile.mkdtemp(prefix="hex2kit-terminal-")
-        self.socket = "hex2kit-terminal-%d" % os.getpid()
+        self.socket = "hex2kit-terminal-%d-%d" % (os.getpid(), next(SERVERS))
         self.link = os.path.join(self.directory, "ttyKIT")
         self.monitor = Monitor(self.link)
         self.status = os.path.join(self.directory, "status")
