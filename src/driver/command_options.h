@@ -40,6 +40,7 @@ struct CommandOptions {
   std::string_view enter = "cr";   // --enter: what Enter sends in the session
   std::string_view log;            // --log FILE: what the kit sends, appended
   bool raw = false;                // --raw: the kit's bytes shown as they are
+  bool timestamps = false;         // --timestamps: each line of the log with its time
   bool verify = false;             // --verify: the kit's memory against FILE (after --send: the file sent)
   std::string_view range;          // --range START-END: the addresses to dump
   std::string_view idle = "2000";  // --idle MS: silence after data that ends a dump

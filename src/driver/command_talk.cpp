@@ -18,6 +18,7 @@ TalkRequest RequestOf(const CommandOptions& options, const std::string& port, co
   request.enter = EnterSendsOf(options.enter).value_or(EnterSends::CarriageReturn);
   request.logPath = std::string(options.log);
   request.raw = options.raw;
+  request.timestamps = options.timestamps;
   return request;
 }
 
@@ -47,6 +48,7 @@ std::string TalkUsageProblem(const CommandOptions& options) {
   const bool alone = options.mode == CommandMode::Terminal;
   if (!options.terminal && (!options.log.empty() || options.raw || options.enter != "cr"))
     return "--enter, --log and --raw do nothing without --terminal";
+  if (options.timestamps && options.log.empty()) return "--timestamps does nothing without --log";
   if (!alone) return {};
   if (options.files.size() > 1) return "--terminal takes one PORT";
   if (options.files.empty() && PortOf(options).empty())
