@@ -134,6 +134,7 @@ constexpr std::array OptionRules{
     OptionRule{"", "--enter", Value, "cr|lf|crlf", Talking, "cr", TakeValue<&CommandOptions::enter>},
     OptionRule{"", "--log", Value, "FILE", Talking, "", TakeValue<&CommandOptions::log>},
     OptionRule{"", "--raw", Flag, "", Talking, "", TakeFlag<&CommandOptions::raw>},
+    OptionRule{"", "--timestamps", Flag, "", Talking, "", TakeFlag<&CommandOptions::timestamps>},
     OptionRule{"", "--to-hex", Flag, "", In(CommandMode::ToHex), "", TakeMode<CommandMode::ToHex>},
     OptionRule{"", "--receive", Flag, "", In(CommandMode::Receive), "", TakeMode<CommandMode::Receive>},
     OptionRule{"", "--verify", Flag, "", In(CommandMode::Verify) | Sending, "",

@@ -57,6 +57,7 @@ struct CommandOptions {
   bool terminal = false;   // --terminal: a session on the kit's line (after the send, with --send)
   std::string_view enter;  // --enter: what Enter sends in the session
   std::string_view log;    // --log FILE: what the kit sends, appended
+  bool timestamps = false;  // --timestamps: each line of the log with its time
   bool raw = false;        // --raw: the kit's bytes shown as they are
   bool verify = false;     // --verify: the kit's memory against FILE (after --send: the file sent)
   std::string_view range;  // --range START-END: the addresses to dump

@@ -16,6 +16,7 @@ TalkRequest RequestOf(const Settings& settings) {
   request.enter = settings.enter;
   request.logPath = settings.log;
   request.raw = settings.raw;
+  request.timestamps = settings.timestamps;
   return request;
 }
 
@@ -43,6 +44,7 @@ int Talk(const TalkRequest& request) { return ReportTalk(request, RunTalkSession
 std::string TerminalUsageProblem(const Settings& settings) {
   if (!settings.terminal && (!settings.log.empty() || settings.raw || settings.enterGiven))
     return "--enter, --log and --raw do nothing without --terminal";
+  if (settings.timestamps && settings.log.empty()) return "--timestamps does nothing without --log";
   if (settings.mode != CommandMode::Terminal) return {};
   if (!settings.files.empty()) return "--terminal takes one PORT";
   if (settings.port.empty()) return "--terminal needs a PORT (or a kit profile with a port)";

@@ -48,6 +48,7 @@ struct Settings {
   bool enterGiven = false;  // --enter was given
   std::string log;
   bool raw = false;
+  bool timestamps = false;  // each line of the log with its time
 
   bool verify = false;    // --verify (after --send: of the file sent)
   bool go = false;        // --go [ADDR]

@@ -77,6 +77,7 @@ void CopyPlainOptions(const CommandOptions& options, Settings& settings) {
   settings.terminal = options.terminal;
   settings.log = options.log;
   settings.raw = options.raw;
+  settings.timestamps = options.timestamps;
   settings.enterGiven = !options.enter.empty();
   settings.idleGiven = !options.idle.empty();
   settings.verify = options.verify;

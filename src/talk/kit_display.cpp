@@ -2,6 +2,9 @@
 
 namespace {
 
+constexpr char Digits[] = "0123456789ABCDEF";
+constexpr int HexViewColumns = 16;
+
 bool ShownAsItIs(unsigned char byte) {
   if (byte >= 0x20 && byte < 0x7F) return true;
   return byte == '\r' || byte == '\n' || byte == '\b' || byte == '\t' || byte == '\a';
@@ -10,7 +13,6 @@ bool ShownAsItIs(unsigned char byte) {
 }  // namespace
 
 std::string ShowableKitText(std::string_view bytes) {
-  static constexpr char Digits[] = "0123456789ABCDEF";
   std::string shown;
   shown.reserve(bytes.size());
   for (const char character : bytes) {
@@ -22,6 +24,22 @@ std::string ShowableKitText(std::string_view bytes) {
       shown += Digits[byte >> 4];
       shown += Digits[byte & 0x0F];
       shown += '>';
+    }
+  }
+  return shown;
+}
+
+std::string HexViewText(std::string_view bytes, int& column) {
+  std::string shown;
+  shown.reserve(bytes.size() * 3 + bytes.size() / 8);
+  for (const char character : bytes) {
+    const auto byte = static_cast<unsigned char>(character);
+    shown += Digits[byte >> 4];
+    shown += Digits[byte & 0x0F];
+    shown += ' ';
+    if (++column == HexViewColumns || byte == '\n') {
+      shown += "\r\n";
+      column = 0;
     }
   }
   return shown;

@@ -10,3 +10,8 @@
 // (the other control characters, ESC among them, DEL, and bytes above 7Fh,
 // which some terminals take as controls too) as its visible code, "<1B>".
 std::string ShowableKitText(std::string_view bytes);
+
+// The hex view of what the kit sends: each byte as two hex digits and a
+// space, a new line after each LF byte and after 16 bytes. `column` is the
+// bytes already on the current line, kept from piece to piece.
+std::string HexViewText(std::string_view bytes, int& column);

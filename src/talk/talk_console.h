@@ -18,12 +18,21 @@ void CloseTalkConsole();
 // Async-signal-safe.
 void RestoreTalkConsoleAtOnce();
 
-enum class TalkWake : std::uint8_t { Kit, Keys, KeysEnded, TimedOut, Stopped };
+enum class TalkWake : std::uint8_t { Kit, Keys, KeysEnded, TimedOut, Stopped, Room };
 // Waits up to `millis` (-1: no limit) for bytes from the kit (while the port
 // is open) or keys typed, whichever comes first, or a stop signal; nothing
 // is read. KeysEnded: the input has ended (it was not a terminal).
 TalkWake AwaitKitOrKeys(int millis);
 // What has been typed, without waiting; 0 when nothing.
 std::size_t ReadTypedBytes(char* buffer, std::size_t capacity);
-// Shows text on the terminal as it is.
-void ShowOnConsole(std::string_view text);
+// Writes what the console's output (standard output) takes at once of
+// `text`, as it is, without waiting: the count written; -1 with errno
+// (EAGAIN: no room now).
+std::ptrdiff_t WriteSomeToConsole(std::string_view text);
+// Waits with no limit for room in `descriptor` (-1: the console's output),
+// for keys typed, or for a stop. Room: a write would not block; TimedOut:
+// another signal came, look again.
+TalkWake AwaitRoomOrKeys(int descriptor);
+// Says `text` on standard error, what it takes at once: the words for the
+// end of a session whose output took nothing more.
+void SayWithoutWaiting(std::string_view text);

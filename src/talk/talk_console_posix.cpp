@@ -1,14 +1,16 @@
 // The session's terminal on POSIX: termios for raw keys, ppoll over the port
-// and standard input.
+// and standard input, and writes that never block (a pipe nobody reads
+// must not keep the user from leaving).
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
-#include "console/files/host_write.h"
+#include "console/files/input_wait.h"
 #include "console/stop/put_back.h"
 #include "console/stop/signal_owner.h"
 #include "console/stop/signal_owner_posix.h"
@@ -18,7 +20,11 @@
 namespace {
 
 struct termios Found {};
-volatile sig_atomic_t Changed = 0;
+struct termios Raw {};
+// Open: the session holds the terminal; KeysRaw: the raw mode is in force
+// (not while the process is stopped).
+volatile sig_atomic_t Open = 0;
+volatile sig_atomic_t KeysRaw = 0;
 bool InputEnded = false;
 
 struct termios RawKeys(struct termios keys) {
@@ -29,36 +35,76 @@ struct termios RawKeys(struct termios keys) {
   return keys;  // output as it was: the kit's LF still starts a new line
 }
 
+// Raw again on the return from a stop (Ctrl-Z cannot stop the session,
+// but a SIGTSTP from elsewhere can). Async-signal-safe.
+void RawAgain() {
+  if (Open == 0 || KeysRaw != 0) return;
+  if (tcsetattr(STDIN_FILENO, TCSANOW, &Raw) == 0) KeysRaw = 1;
+}
+
+bool HasRoom(int descriptor) {
+  struct pollfd watched = {descriptor, POLLOUT, 0};
+  return poll(&watched, 1, 0) > 0;
+}
+
+// A piece a pipe with room at all takes whole, so the write never blocks.
+std::ptrdiff_t WriteSomeWithRoom(int descriptor, std::string_view text) {
+  if (!HasRoom(descriptor)) {
+    errno = EAGAIN;
+    return -1;
+  }
+  return write(descriptor, text.data(), std::min(text.size(), OutputPieceSize));
+}
+
 }  // namespace
 
 void OpenTalkConsole() {
-  if (Changed != 0 || tcgetattr(STDIN_FILENO, &Found) != 0) return;
-  const struct termios raw = RawKeys(Found);
-  Changed = 1;
+  if (Open != 0 || tcgetattr(STDIN_FILENO, &Found) != 0) return;
+  Raw = RawKeys(Found);
+  Open = 1;
   JoinPutBack(RestoreTalkConsoleAtOnce);
-  if (tcsetattr(STDIN_FILENO, TCSANOW, &raw) != 0) CloseTalkConsole();
+  CatchJobControl({RestoreTalkConsoleAtOnce, RawAgain, nullptr});
+  RawAgain();
+  if (KeysRaw == 0) CloseTalkConsole();
 }
 
 void CloseTalkConsole() {
   RestoreTalkConsoleAtOnce();
+  if (Open != 0) ReleaseJobControl();
+  Open = 0;
   LeavePutBack(RestoreTalkConsoleAtOnce);
 }
 
 void RestoreTalkConsoleAtOnce() {
-  if (Changed == 0) return;
+  if (KeysRaw == 0) return;
   tcsetattr(STDIN_FILENO, TCSANOW, &Found);
-  Changed = 0;
+  KeysRaw = 0;
 }
 
+// A signal that is no stop (the return from Ctrl-Z) ends a wait too; the
+// caller looks again.
 TalkWake AwaitKitOrKeys(int millis) {
   if (InputEnded) return TalkWake::KeysEnded;
   const int port = static_cast<int>(PortHostHandle());
   struct pollfd watched[] = {{STDIN_FILENO, POLLIN, 0}, {port, POLLIN, 0}};
   const int ready = PollLettingStopsIn(watched, 2, millis);
-  if (ready < 0) return errno == EINTR ? TalkWake::Stopped : TalkWake::TimedOut;
+  if (ready < 0) return errno == EINTR && StopRequested() ? TalkWake::Stopped : TalkWake::TimedOut;
   // The port's own hang-up is for its read to find and say.
   if (ready > 0 && watched[0].revents != 0) return TalkWake::Keys;
   if (ready > 0 && watched[1].revents != 0) return TalkWake::Kit;
+  return TalkWake::TimedOut;
+}
+
+TalkWake AwaitRoomOrKeys(int descriptor) {
+  if (InputEnded) return TalkWake::KeysEnded;
+  struct pollfd watched[] = {{STDIN_FILENO, POLLIN, 0},
+                             {descriptor < 0 ? STDOUT_FILENO : descriptor, POLLOUT, 0}};
+  const int ready = PollLettingStopsIn(watched, 2, -1);
+  if (ready < 0) return errno == EINTR && StopRequested() ? TalkWake::Stopped : TalkWake::TimedOut;
+  // Keys first, so that Ctrl-] is seen at once beside a slow reader. An
+  // output that failed has "room": its write finds the error and says it.
+  if (ready > 0 && watched[0].revents != 0) return TalkWake::Keys;
+  if (ready > 0 && watched[1].revents != 0) return TalkWake::Room;
   return TalkWake::TimedOut;
 }
 
@@ -69,4 +115,12 @@ std::size_t ReadTypedBytes(char* buffer, std::size_t capacity) {
   return got > 0 ? static_cast<std::size_t>(got) : 0;
 }
 
-void ShowOnConsole(std::string_view text) { WriteAllToDescriptor(STDOUT_FILENO, text.data(), text.size()); }
+std::ptrdiff_t WriteSomeToConsole(std::string_view text) { return WriteSomeWithRoom(STDOUT_FILENO, text); }
+
+void SayWithoutWaiting(std::string_view text) {
+  while (!text.empty()) {
+    const std::ptrdiff_t written = WriteSomeWithRoom(STDERR_FILENO, text);
+    if (written <= 0) return;
+    text.remove_prefix(static_cast<std::size_t>(written));
+  }
+}

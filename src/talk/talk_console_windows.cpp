@@ -178,15 +178,25 @@ std::size_t ReadTypedBytes(char* buffer, std::size_t capacity) {
   return given;
 }
 
-void ShowOnConsole(std::string_view text) {
+// The console takes what it is given; so does a pipe, as it drains.
+std::ptrdiff_t WriteSomeToConsole(std::string_view text) {
   DWORD written = 0;
   if (DWORD mode = 0; GetConsoleMode(Output(), &mode) == 0) {
-    WriteFile(Output(), text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
-    return;
+    if (WriteFile(Output(), text.data(), static_cast<DWORD>(text.size()), &written, nullptr) == 0) return -1;
+    return static_cast<std::ptrdiff_t>(written);
   }
   // Each byte as the character of its number: the text shown is ASCII but
   // for what --raw lets through.
   std::wstring wide;
   for (const char byte : text) wide += static_cast<wchar_t>(static_cast<unsigned char>(byte));
   WriteConsoleW(Output(), wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
+  return static_cast<std::ptrdiff_t>(text.size());
+}
+
+// Writes here wait in the write itself: there is no room to look for.
+TalkWake AwaitRoomOrKeys(int) { return StopRequested() ? TalkWake::Stopped : TalkWake::Room; }
+
+void SayWithoutWaiting(std::string_view text) {
+  DWORD written = 0;
+  WriteFile(GetStdHandle(STD_ERROR_HANDLE), text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
 }

@@ -15,9 +15,10 @@ struct TalkRequest {
   std::string port;
   LineSettings line;
   EnterSends enter = EnterSends::CarriageReturn;
-  std::string logPath;    // what the kit sent is appended here; empty: no log
-  bool raw = false;       // the kit's bytes shown as they are, escape sequences too
-  bool portOpen = false;  // the port is open already (a send came first)
+  std::string logPath;      // what the kit sent is appended here; empty: no log
+  bool timestamps = false;  // each line of the log begins with the time it came at
+  bool raw = false;         // the kit's bytes shown as they are, escape sequences too
+  bool portOpen = false;    // the port is open already (a send came first)
 };
 
 enum class TalkEnd : std::uint8_t { Left, Stopped, PortFailed, LogFailed };

@@ -10,20 +10,21 @@ std::optional<EnterSends> EnterSendsOf(std::string_view text) {
   return std::nullopt;
 }
 
-std::string TypedForKit(std::string_view typed, EnterSends enter, bool& left) {
-  std::string forKit;
-  left = false;
+TypedKeys TypedForKit(std::string_view typed, EnterSends enter) {
+  TypedKeys keys;
   for (const char byte : typed) {
     if (byte == LeaveKey) {
-      left = true;
+      keys.left = true;
       break;
     }
-    if (byte != '\r') {
-      forKit += byte;
-      continue;
+    if (byte == HexViewKey) {
+      ++keys.hexViewToggles;
+    } else if (byte != '\r') {
+      keys.forKit += byte;
+    } else {
+      if (enter != EnterSends::LineFeed) keys.forKit += '\r';
+      if (enter != EnterSends::CarriageReturn) keys.forKit += '\n';
     }
-    if (enter != EnterSends::LineFeed) forKit += '\r';
-    if (enter != EnterSends::CarriageReturn) forKit += '\n';
   }
-  return forKit;
+  return keys;
 }

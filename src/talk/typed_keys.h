@@ -14,9 +14,17 @@ std::optional<EnterSends> EnterSendsOf(std::string_view text);
 
 // Ctrl-], the key that leaves the session; it never goes to the kit.
 inline constexpr char LeaveKey = 0x1D;
+// Ctrl-\, the key that turns the hex view of the kit's bytes on and off;
+// it never goes to the kit either.
+inline constexpr char HexViewKey = 0x1C;
+
+struct TypedKeys {
+  std::string forKit;
+  bool left = false;       // Ctrl-] came: what was typed after it is not taken
+  int hexViewToggles = 0;  // how often Ctrl-\ came
+};
 
 // The bytes typed, as they go to the kit: Enter (CR from a terminal in raw
 // mode) as `enter` asks, every other byte as it is, Ctrl-C too (monitors
-// take it to stop a program). Stops at Ctrl-]: `left` is then set, and what
-// was typed after it is not taken.
-std::string TypedForKit(std::string_view typed, EnterSends enter, bool& left);
+// take it to stop a program), but for the session's own keys.
+TypedKeys TypedForKit(std::string_view typed, EnterSends enter);

@@ -38,7 +38,8 @@ bool MayWriteHostFile(const std::string& path);
 int OpenHostFileForReading(const std::string& path);
 // A new file, never one that exists (EEXIST then) nor through a link.
 int CreateNewHostFile(const std::string& path);
-// A file to add to at its end, made when there is none (a log).
+// A file to add to at its end, made when there is none (a log); a FIFO or
+// device is written without waiting (EAGAIN when it takes nothing now).
 int OpenHostFileForAppending(const std::string& path);
 // The bytes read, 0 at the end, -1 on failure; EINTR asks for a retry.
 std::ptrdiff_t ReadHostFile(int file, char* bytes, std::size_t count);

@@ -51,8 +51,10 @@ int CreateNewHostFile(const std::string& path) {
   return open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
 }
 
+// Non-blocking, which a plain file does not notice: a FIFO no one reads is
+// refused (ENXIO) instead of waited for, and a full one answers EAGAIN.
 int OpenHostFileForAppending(const std::string& path) {
-  return open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOCTTY | O_CLOEXEC, 0666);
+  return open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOCTTY | O_NONBLOCK | O_CLOEXEC, 0666);
 }
 
 std::ptrdiff_t ReadHostFile(int file, char* bytes, std::size_t count) { return read(file, bytes, count); }

@@ -1,4 +1,4 @@
-// The ways the program ends: the run-time stop, the break and the normal end.
+// The run-time stop and the break, as the screen shows them, and the way out after.
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -57,12 +57,6 @@ void AwaitKeyToReturn() {
 }
 }  // namespace
 
-void RaiseError(int number, std::uint16_t address) { throw RunTimeError{number, address}; }
-
-void RaiseErrorAbout(int number, std::uint16_t address, std::string_view subject, std::string_view cause) {
-  throw RunTimeError{number, address, std::string(subject), std::string(cause)};
-}
-
 void RunTimeStop(const RunTimeError& error) {
   WriteStandardOutput(LineEnd);
   WriteStandardOutput(StopMessageLine(error));
@@ -74,5 +68,3 @@ void BreakProgram() {
   WriteStandardOutput("*Break*");
   GiveUpRun(AbandonCause::Break);
 }
-
-void EndProgram(int exitStatus) { throw ProgramExit{exitStatus}; }

@@ -19,6 +19,9 @@
 #include "console/device.h"
 #include "console/files/host_write.h"
 #include "console/stop/errors.h"
+#include "console/stop/put_back.h"
+#include "console/stop/signal_owner_posix.h"
+#include "console/stop/signal_wake.h"
 
 TerminalState Terminal;
 volatile std::sig_atomic_t RedrawRequested = 0;
@@ -96,6 +99,20 @@ void RedrawWhenRequested() {
   Terminal.painter.shownRows = std::max(FewestShownRows, ShownRows(TerminalSize()));
 }
 
+// The terminal's own signals, while the device is open; each makes only
+// async-signal-safe calls, the bytes they send prepared beforehand.
+void OnResized() {
+  RedrawRequested = 1;
+  WakeFromSignal();
+}
+
+// Made again and redrawn on the return from a stop.
+void OnContinued() {
+  RedoTerminalChanges();
+  RedrawRequested = 1;
+  WakeFromSignal();
+}
+
 }  // namespace
 
 Millis NowMillis() {
@@ -118,7 +135,8 @@ void OpenConsoleDevice() {
   RedrawRequested = 0;
   static bool atExitRegistered = false;
   if (!atExitRegistered) atExitRegistered = std::atexit(CloseAtExit) == 0;
-  InstallTerminalSignals();
+  CatchJobControl({UndoTerminalChanges, OnContinued, OnResized});
+  JoinPutBack(RestoreConsoleAtOnce);
   ChangeTerminalMode(MakeRawMode);
   // The first paint hides the cursor, inside its frame.
   ChangeTerminalOutput("", ShowCursor);
@@ -132,8 +150,16 @@ void CloseConsoleDevice() {
   ShowScreen(ShowWhen::Now);
   UndoTerminalChanges();
   ForgetTerminalChanges();
-  RemoveTerminalSignals();
+  LeavePutBack(RestoreConsoleAtOnce);
+  ReleaseJobControl();
   Terminal.open = false;
+}
+
+// A CAN first: a signal may have cut an update short inside an escape
+// sequence, and CAN ends it, so the terminal takes the undo as it is meant.
+void RestoreConsoleAtOnce() {
+  if (Terminal.open) WriteToTerminal("\030", 1);
+  UndoTerminalChanges();
 }
 
 bool ConsoleDeviceIsOpen() { return Terminal.open; }

@@ -39,10 +39,3 @@ void UndoTerminalChanges();
 // Makes again the changes undone (back from a stop). Async-signal-safe.
 void RedoTerminalChanges();
 void ForgetTerminalChanges();
-
-// ---- Signals (terminal_signals.cpp) ---------------------------------------
-
-// The terminal's own signals handed to the signal owner, and its undo put
-// on the put-back list, while the device is open.
-void InstallTerminalSignals();
-void RemoveTerminalSignals();

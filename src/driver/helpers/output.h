@@ -8,10 +8,7 @@
 #include <string>
 #include <string_view>
 
-// `text` with each control character shown visibly: ^[ for ESC (and so on
-// for the others below 20h), ^? for DEL, \x9B for a C1 control (raw or
-// in UTF-8); line feeds stay, every other byte too.
-std::string VisibleText(std::string_view text);
+#include "console/visible_text.h"
 
 // 0 when every byte reached standard output, else the host's error number.
 int PrintOut(std::string_view text);

@@ -47,7 +47,10 @@ constexpr std::string_view TalkUsageText =
     "  --enter cr|lf|crlf   what Enter sends (default cr)\n"
     "  --log FILE           what the kit sends, appended to FILE as it comes\n"
     "  --raw                the kit's bytes shown as they are; else control codes\n"
-    "                       and escape sequences show as <1B> and the like\n";
+    "                       and escape sequences show as <1B> and the like\n"
+    "  --timestamps         each line in the log begins with its local time\n"
+    "                       (2027-01-04 18:20:01.123); in the session Ctrl-\\ turns\n"
+    "                       a hex view of the kit's bytes on and off\n";
 
 constexpr std::string_view KitUsageText =
     "The kit's replies with --send (each an error without --send):\n"

@@ -1,7 +1,8 @@
-// The fixed messages of the error numbers.
-#include <array>
-
+// The fixed messages of the error numbers, and the failures and the end on
+// their way out of the call stack (caught where a mode ends the run).
 #include "console/stop/errors.h"
+
+#include <array>
 
 namespace {
 struct NumberedMessage {
@@ -31,3 +32,11 @@ const char* ErrorMessage(int number) {
     if (entry.number == number) return entry.message;
   return "Unprintable error";
 }
+
+void RaiseError(int number, std::uint16_t address) { throw RunTimeError{number, address}; }
+
+void RaiseErrorAbout(int number, std::uint16_t address, std::string_view subject, std::string_view cause) {
+  throw RunTimeError{number, address, std::string(subject), std::string(cause)};
+}
+
+void EndProgram(int exitStatus) { throw ProgramExit{exitStatus}; }
