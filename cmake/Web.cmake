@@ -22,8 +22,12 @@ target_link_options(
 set_target_properties(hex2kit_page PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 
 # The page's own files beside the module.
-file(GLOB hex2kit_page_files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/web/*)
-foreach(page_file IN LISTS hex2kit_page_files)
-  get_filename_component(name ${page_file} NAME)
-  configure_file(${page_file} ${CMAKE_BINARY_DIR}/${name} COPYONLY)
+file(GLOB hex2kit_page_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/web/*)
+set(hex2kit_page_files)
+foreach(source IN LISTS hex2kit_page_sources)
+  get_filename_component(name ${source} NAME)
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${name} COMMAND ${CMAKE_COMMAND} -E copy ${source} ${CMAKE_BINARY_DIR}/${name}
+                     DEPENDS ${source} VERBATIM)
+  list(APPEND hex2kit_page_files ${CMAKE_BINARY_DIR}/${name})
 endforeach()
+add_custom_target(hex2kit_page_files ALL DEPENDS ${hex2kit_page_files})
