@@ -12,7 +12,7 @@ target_link_options(hex2kit PRIVATE ${hex2kit_web_common_options} -sENVIRONMENT=
 
 # The page's module: one instance per run of the command line, each with a
 # file system of its own in memory.
-add_executable(hex2kit_page src/main.cpp ${hex2kit_console_sources})
+add_executable(hex2kit_page src/web/page_main.cpp ${hex2kit_console_sources})
 target_link_libraries(hex2kit_page PRIVATE hex2kit_core)
 hex2kit_warnings(hex2kit_page)
 target_link_options(
@@ -31,3 +31,8 @@ foreach(source IN LISTS hex2kit_page_sources)
   list(APPEND hex2kit_page_files ${CMAKE_BINARY_DIR}/${name})
 endforeach()
 add_custom_target(hex2kit_page_files ALL DEPENDS ${hex2kit_page_files})
+
+if(HEX2KIT_WEB_TESTS)
+  enable_testing()
+  add_subdirectory(tests/web)
+endif()

@@ -134,9 +134,16 @@ function restoreSettings() {
   for (const key of settingsKeys) if (key in kept) $(key).value = kept[key];
 }
 
+// The lines of standard error without the progress line drawn among them.
+function withoutProgress(text) {
+  return text.split(/[\r\n]/).map((part) => part.replace(/\x1b\[K/g, ""))
+             .filter((part) => part !== "" && !/^\d+\/\d+ bytes /.test(part));
+}
+
 function showProgress(text) {
-  const counts = /(\d+)\/(\d+) bytes/.exec(text);
-  if (!counts) return false;
+  const drawn = [...text.matchAll(/(\d+)\/(\d+) bytes/g)];
+  if (drawn.length === 0) return;
+  const counts = drawn[drawn.length - 1];
   $("progress").max = Number(counts[2]) || 1;
   $("progress").value = Number(counts[1]);
   $("progress-text").textContent = counts[1] + " of " + counts[2] + " bytes";
@@ -165,11 +172,13 @@ async function send() {
   const sent = $("format").value === "kit" || !hexFile || /\.kit$/i.test(hexFile.name) ? kitName : hexFile.name;
   if (sent !== kitName) inputs[sent] = hexFile.bytes;
   args.push(sent);
-  const log = (text) => { if (!showProgress(text)) $("send-log").textContent += text.replace(/\r|\x1b\[K/g, "") + "\n"; };
+  const log = (text) => {
+    showProgress(text);
+    for (const line of withoutProgress(text)) $("send-log").textContent += line + "\n";
+  };
   try {
     const result = await runHex2kit(args, inputs, [], log);
-    const words = lines(result.out).concat(lines(result.err).map((line) => line.replace(/\r|\x1b\[K/g, ""))
-                                                             .filter((line) => line && !/ bytes /.test(line)));
+    const words = lines(result.out).concat(withoutProgress(result.err));
     $("verdict").textContent = (result.status === 0 ? "Sent: " : "Not loaded: ") + words.join(" / ");
     $("verdict").className = result.status === 0 ? "ok" : "bad";
     document.body.dataset.sendStatus = String(result.status);
@@ -254,4 +263,9 @@ function wire() {
 
 // For the tests and for scripts: the page's own conversion of given bytes.
 window.hex2kitPage = { convert, runHex2kit, send, connect, settingsAsToml };
+window.kitBytesForTests = () => kitBytes;
+// A run's end after a wait on the port unwinds to the event loop as an
+// ExitStatus: the run is over, not in error.
+window.addEventListener("error", (event) => { if (event.error && event.error.name === "ExitStatus") event.preventDefault(); });
+window.addEventListener("unhandledrejection", (event) => { if (event.reason && event.reason.name === "ExitStatus") event.preventDefault(); });
 wire();

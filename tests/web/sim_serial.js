@@ -12,10 +12,11 @@
 
   class SimKit {
     constructor(settings) {
-      this.echo = settings.echo ?? "exact";
-      this.prompt = settings.prompt ?? "\r\n> ";
-      this.linePrompt = settings.linePrompt ?? null;
-      this.command = settings.command ?? "L";
+      const given = (key, otherwise) => (key in settings ? settings[key] : otherwise);
+      this.echo = given("echo", "exact");
+      this.prompt = given("prompt", "\r\n> ");
+      this.linePrompt = given("linePrompt", null);
+      this.command = given("command", "L");
       this.ready = settings.ready ?? "READY\r\n";
       this.ranges = settings.memory ?? [[0, 0xffff]];
       this.garbleAt = settings.garbleAt ?? null;
@@ -23,7 +24,7 @@
       this.received = [];
       this.writes = [];  // the size and bytes of each write the page made
       this.memory = new Map();
-      this.loading = false;
+      this.loading = this.command === null;
       this.opened = false;
       this.line = "";
       this.lineNumber = 1;
