@@ -17,6 +17,7 @@ extern "C" int getgrouplist(const char*, gid_t group, gid_t* groups, int* count)
 }
 
 extern "C" int ppoll(struct pollfd* watched, nfds_t count, const struct timespec* timeout, const sigset_t*) {
-  const int millis = timeout == nullptr ? -1 : static_cast<int>(timeout->tv_sec * 1000 + timeout->tv_nsec / 1000000);
+  const int millis =
+      timeout == nullptr ? -1 : static_cast<int>(timeout->tv_sec * 1000 + timeout->tv_nsec / 1000000);
   return poll(watched, count, millis);
 }
