@@ -129,7 +129,7 @@ void BlockPipeline::ConvertAt(ConvertedBlock& block, std::uint64_t sequence, cha
   const std::size_t before = sequence > 0 ? 1 : 0;
   block.fileOffset = start_ + BlockBegin(sequence) - before;
   block.atFileStart = sequence == 0;
-  block.linesLimit = before + (BlockBegin(sequence + 1) - BlockBegin(sequence));
+  block.linesLimit = before + static_cast<std::size_t>(BlockBegin(sequence + 1) - BlockBegin(sequence));
   BlockWindow window(room, block.fileOffset, block.linesLimit + LongestLineTaken + 2);
   block.linesBegin = before == 0 ? 0 : window.LineStartAfterLineFeed(0, block.linesLimit);
   ConvertBlock(block, window, lineEnd_);

@@ -1,0 +1,271 @@
+// The page around the module: each action is one run of hex2kit's command
+// line in a fresh instance of the module, with the HEX file and the kit's
+// settings in its file system in memory; what it prints is shown here.
+"use strict";
+
+const $ = (id) => document.getElementById(id);
+const kitPort = new KitPort();
+const settingsKeys = ["baud", "frame", "flow", "pace", "prompt", "char-delay", "line-delay", "before", "ready",
+                      "success", "failure", "go", "format", "kit-name", "toml"];
+let compiled = null;  // the module's code, compiled once
+let hexFile = null;   // { name, bytes }
+let kitBytes = null;
+let running = false;
+
+function compiledModule() {
+  if (!compiled) compiled = fetch("hex2kit_page.wasm").then((response) => response.arrayBuffer())
+                                                        .then((code) => WebAssembly.compile(code));
+  return compiled;
+}
+
+// One run of the command line: { status, out, err, files } with the named
+// files read back after it.
+async function runHex2kit(args, inputs, outputs = [], onError = null) {
+  const code = await compiledModule();
+  let out = "", err = "";
+  return new Promise((resolve, reject) => {
+    let instance = null;
+    const finish = (status) => {
+      const files = {};
+      for (const name of outputs) {
+        try { files[name] = instance.FS.readFile("/work/" + name); } catch (missing) { files[name] = null; }
+      }
+      resolve({ status, out, err, files });
+    };
+    Hex2kitModule({
+      arguments: args,
+      kitPort,
+      print: (text) => { out += text + "\n"; },
+      printErr: (text) => { err += text + "\n"; if (onError) onError(text); },
+      instantiateWasm: (imports, receive) => {
+        WebAssembly.instantiate(code, imports).then((made) => receive(made, code));
+        return {};
+      },
+      preRun: [(module) => {
+        instance = module;
+        module.FS.mkdir("/work");
+        for (const [name, bytes] of Object.entries(inputs)) {
+          module.FS.writeFile("/work/" + name, bytes);
+          // A profile that others may write is refused, as it should be.
+          module.FS.chmod("/work/" + name, 0o644);
+        }
+        module.FS.chdir("/work");
+      }],
+      onExit: finish,
+      onAbort: (what) => reject(new Error(String(what))),
+    }).catch(reject);
+  });
+}
+
+function lines(text) { return text.split("\n").filter((line) => line !== ""); }
+
+function showFindings(err) {
+  const shown = $("findings");
+  shown.textContent = "";
+  for (const line of lines(err)) {
+    const item = document.createElement("div");
+    item.textContent = line;
+    item.className = / warning: /.test(line) ? "warning" : "defect";
+    shown.appendChild(item);
+  }
+  if (!shown.firstChild) shown.textContent = "none";
+}
+
+async function convert(name, bytes) {
+  hexFile = { name, bytes };
+  kitBytes = null;
+  $("download").disabled = true;
+  $("status").textContent = "Converting " + name + "...";
+  const started = performance.now();
+  const kitName = name.replace(/\.[^.]*$/, "") + ".KIT";
+  const isKit = /\.kit$/i.test(name);
+  const check = isKit ? { out: "", err: "" } : await runHex2kit(["--check", name], { [name]: bytes });
+  const made = isKit ? { status: 0, err: "", files: { [kitName]: bytes } }
+                     : await runHex2kit(["-o", kitName, name], { [name]: bytes }, [kitName]);
+  const seconds = (performance.now() - started) / 1000;
+  showFindings(check.err);
+  $("summary").textContent = check.out;
+  kitBytes = made.files[kitName];
+  if (made.status === 0 && kitBytes) {
+    $("kit-text").textContent = new TextDecoder("latin1").decode(kitBytes.subarray(0, 200000));
+    $("download").disabled = false;
+    $("download").dataset.name = kitName;
+    $("status").textContent = name + ": " + kitBytes.length + " bytes of KIT text in " + seconds.toFixed(2) + " s";
+  } else {
+    $("kit-text").textContent = "";
+    $("status").textContent = lines(made.err).filter((line) => !/ warning: /.test(line)).join("; ") ||
+                              name + ": no KIT file";
+  }
+  $("send").disabled = !(kitPort.port && kitBytes);
+  document.body.dataset.converted = String(Date.now());
+}
+
+function download() {
+  const link = document.createElement("a");
+  link.href = URL.createObjectURL(new Blob([kitBytes], { type: "application/octet-stream" }));
+  link.download = $("download").dataset.name;
+  link.click();
+  setTimeout(() => URL.revokeObjectURL(link.href), 1000);
+}
+
+// TOML's basic strings take the same escapes as hex2kit's texts.
+function tomlText(text) { return '"' + text.replace(/"/g, '\\"') + '"'; }
+
+function settingsAsToml() {
+  const keys = [["baud", $("baud").value, false], ["frame", $("frame").value, true], ["flow", $("flow").value, true],
+                ["char-delay", $("char-delay").value, false], ["line-delay", $("line-delay").value, false],
+                ["pace", $("pace").value, true], ["prompt", $("prompt").value, true],
+                ["before", $("before").value, true], ["ready", $("ready").value, true],
+                ["success", $("success").value, true], ["failure", $("failure").value, true],
+                ["go", $("go").value, true], ["format", $("format").value, true]];
+  const body = keys.filter(([, value]) => value !== "" && value !== "0")
+                   .map(([key, value, quoted]) => key + " = " + (quoted ? tomlText(value) : value));
+  return 'default = "page"\n\n[kit.page]\n' + body.join("\n") + "\n";
+}
+
+function keepSettings() {
+  const kept = {};
+  for (const key of settingsKeys) kept[key] = $(key).value;
+  localStorage.setItem("hex2kit.settings", JSON.stringify(kept));
+}
+
+function restoreSettings() {
+  const kept = JSON.parse(localStorage.getItem("hex2kit.settings") || "{}");
+  for (const key of settingsKeys) if (key in kept) $(key).value = kept[key];
+}
+
+// The lines of standard error without the progress line drawn among them.
+function withoutProgress(text) {
+  return text.split(/[\r\n]/).map((part) => part.replace(/\x1b\[K/g, ""))
+             .filter((part) => part !== "" && !/^\d+\/\d+ bytes /.test(part));
+}
+
+function showProgress(text) {
+  const drawn = [...text.matchAll(/(\d+)\/(\d+) bytes/g)];
+  if (drawn.length === 0) return;
+  const counts = drawn[drawn.length - 1];
+  $("progress").max = Number(counts[2]) || 1;
+  $("progress").value = Number(counts[1]);
+  $("progress-text").textContent = counts[1] + " of " + counts[2] + " bytes";
+  return true;
+}
+
+async function send() {
+  if (running || !kitBytes) return;
+  running = true;
+  kitPort.stopAsked = false;
+  kitPort.onBytes = null;
+  $("send").disabled = true;
+  $("stop").disabled = false;
+  $("verdict").textContent = "Sending...";
+  $("verdict").className = "";
+  $("send-log").textContent = "";
+  const kitName = $("download").dataset.name;
+  const inputs = { [kitName]: kitBytes };
+  const args = ["--send", "web-serial"];
+  if ($("toml").value.trim() !== "") {
+    inputs["hex2kit.toml"] = new TextEncoder().encode($("toml").value);
+    args.push("--config", "hex2kit.toml");
+    if ($("kit-name").value.trim() !== "") args.push("--kit", $("kit-name").value.trim());
+  }
+  // A HEX file goes as itself, so that a profile's other formats have its records.
+  const sent = $("format").value === "kit" || !hexFile || /\.kit$/i.test(hexFile.name) ? kitName : hexFile.name;
+  if (sent !== kitName) inputs[sent] = hexFile.bytes;
+  args.push(sent);
+  const log = (text) => {
+    showProgress(text);
+    for (const line of withoutProgress(text)) $("send-log").textContent += line + "\n";
+  };
+  try {
+    const result = await runHex2kit(args, inputs, [], log);
+    const words = lines(result.out).concat(withoutProgress(result.err));
+    $("verdict").textContent = (result.status === 0 ? "Sent: " : "Not loaded: ") + words.join(" / ");
+    $("verdict").className = result.status === 0 ? "ok" : "bad";
+    document.body.dataset.sendStatus = String(result.status);
+  } catch (error) {
+    $("verdict").textContent = "The send failed: " + error.message;
+    $("verdict").className = "bad";
+  }
+  running = false;
+  $("send").disabled = false;
+  $("stop").disabled = true;
+  startTerminal();
+}
+
+function startTerminal() {
+  const shown = $("terminal");
+  const decoder = new TextDecoder("latin1");
+  const kept = kitPort.kept.splice(0);
+  const show = (bytes) => {
+    shown.textContent += decoder.decode(bytes).replace(/\r\n?/g, "\n");
+    shown.scrollTop = shown.scrollHeight;
+  };
+  for (const chunk of kept) show(chunk);
+  kitPort.onBytes = show;
+  $("typed").disabled = false;
+  $("type").disabled = false;
+}
+
+async function type() {
+  if (running) return;
+  const text = $("typed").value + "\r";
+  $("typed").value = "";
+  await kitPort.write(new TextEncoder().encode(text));
+}
+
+async function connect() {
+  try {
+    const port = await navigator.serial.requestPort();
+    kitPort.choose(port);
+    $("send").disabled = !kitBytes;
+    $("connect").textContent = "Connected";
+  } catch (error) {
+    $("verdict").textContent = "No port chosen: " + error.message;
+  }
+}
+
+async function readFile(file) { return new Uint8Array(await file.arrayBuffer()); }
+
+function wire() {
+  restoreSettings();
+  for (const key of settingsKeys) $(key).addEventListener("change", keepSettings);
+  $("hex-file").addEventListener("change", async (event) => {
+    const file = event.target.files[0];
+    if (file) await convert(file.name, await readFile(file));
+  });
+  const drop = $("drop");
+  drop.addEventListener("dragover", (event) => { event.preventDefault(); drop.classList.add("over"); });
+  drop.addEventListener("dragleave", () => drop.classList.remove("over"));
+  drop.addEventListener("drop", async (event) => {
+    event.preventDefault();
+    drop.classList.remove("over");
+    const file = event.dataTransfer.files[0];
+    if (file) await convert(file.name, await readFile(file));
+  });
+  $("download").addEventListener("click", download);
+  $("from-form").addEventListener("click", () => { $("toml").value = settingsAsToml(); $("kit-name").value = ""; keepSettings(); });
+  $("toml-file").addEventListener("change", async (event) => {
+    const file = event.target.files[0];
+    if (file) { $("toml").value = await file.text(); keepSettings(); }
+  });
+  if ("serial" in navigator) {
+    $("connect").addEventListener("click", connect);
+    $("send").addEventListener("click", send);
+    $("stop").addEventListener("click", () => { kitPort.stopAsked = true; kitPort.wake(); });
+    $("type").addEventListener("click", type);
+    $("typed").addEventListener("keydown", (event) => { if (event.key === "Enter") type(); });
+  } else {
+    $("no-serial").hidden = false;
+    $("serial-controls").hidden = true;
+  }
+  compiledModule().then(() => { document.body.dataset.ready = "yes"; });
+}
+
+// For the tests and for scripts: the page's own conversion of given bytes.
+window.hex2kitPage = { convert, runHex2kit, send, connect, settingsAsToml };
+window.kitBytesForTests = () => kitBytes;
+// A run's end after a wait on the port unwinds to the event loop as an
+// ExitStatus: the run is over, not in error.
+window.addEventListener("error", (event) => { if (event.error && event.error.name === "ExitStatus") event.preventDefault(); });
+window.addEventListener("unhandledrejection", (event) => { if (event.reason && event.reason.name === "ExitStatus") event.preventDefault(); });
+wire();
