@@ -12,7 +12,7 @@
 #include "console/stop/signal_owner.h"
 #include "driver/command_convert.h"
 #include "driver/command_ports.h"
-#include "driver/command_send_text.h"
+#include "driver/helpers/send_text.h"
 #include "driver/command_terminal.h"
 #include "driver/command_verify.h"
 #include "driver/helpers/findings.h"

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "driver/command_send_text.h"
+#include "driver/helpers/send_text.h"
 
 int main(int argc, char** argv) {
   SendFormat format = SendFormat::Kit;

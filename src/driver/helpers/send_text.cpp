@@ -1,4 +1,4 @@
-#include "driver/command_send_text.h"
+#include "driver/helpers/send_text.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -7,9 +7,9 @@
 #include "console/files/temporary_files.h"
 #include "console/stop/errors.h"
 #include "console/system.h"
-#include "driver/command_findings.h"
-#include "driver/command_input.h"
-#include "driver/command_output.h"
+#include "driver/helpers/findings.h"
+#include "driver/helpers/hex_input.h"
+#include "driver/helpers/output.h"
 
 namespace {
 
