@@ -22,6 +22,9 @@ declare -A allowed=(
   [ports]="ports console"
   [receive]="receive serial console state"
   [driver]="driver select convert formats send serial talk check profile ports receive console state"
+  # The browser's host: its entry point and the seams in place of the host
+  # sides, as main.cpp and the *_posix.cpp files stand.
+  [web]="web driver select convert formats send serial talk check profile ports receive console state"
 )
 
 # Pairs that are being parted in changes of their own; each leaves this
@@ -32,6 +35,7 @@ unit_of() {
   local path=${1%.*}
   path=${path%_posix}
   path=${path%_linux}
+  path=${path%_web}
   echo "${path%_windows}"
 }
 
