@@ -1,6 +1,6 @@
-// The few range algorithms of C++20 the program uses, for the web build
-// alone: the C++ library emscripten comes with has the ranges themselves but
-// not yet these algorithms. Each one is the classic algorithm over the
+// The few parts of C++20 the program uses that the web build's library
+// lacks: it has the ranges themselves but not yet their algorithms, nor
+// make_unique_for_overwrite. Each algorithm is the classic one over the
 // range's ends. Included ahead of every source of the web build (Web.cmake).
 #pragma once
 
@@ -37,4 +37,20 @@ void stable_sort(Range&& range, Less less) {
 }
 
 }  // namespace std::ranges
+#endif
+
+// The same library has no make_unique_for_overwrite yet: an array left
+// untouched until used, as the standard one gives.
+#if defined(_LIBCPP_VERSION) && !defined(__cpp_lib_smart_ptr_for_overwrite)
+#include <cstddef>
+#include <memory>
+#include <type_traits>
+namespace std {
+
+template <class Array>
+requires is_unbounded_array_v<Array> unique_ptr<Array> make_unique_for_overwrite(size_t count) {
+  return unique_ptr<Array>(new remove_extent_t<Array>[count]);
+}
+
+}  // namespace std
 #endif

@@ -57,6 +57,19 @@ expect_names() {
   [ "$names" = "$* " ] || fail "$what: the directory holds $names, expected $*"
 }
 
+# Waits until process $1 is blocked opening a file (openat, or open), so a
+# signal sent now finds the program's own handling in place, however slowly
+# the program started.
+await_open_wait() {
+  local waited=0
+  until read -r call _ 2>/dev/null <"/proc/$1/syscall" && { [ "$call" = 257 ] || [ "$call" = 2 ]; }; do
+    kill -0 "$1" 2>/dev/null || return 0
+    [ "$waited" -lt $((E2E_DEADLINE * 20)) ] || return 0
+    sleep 0.05
+    waited=$((waited + 1))
+  done
+}
+
 # ---- -o onto what is not a plain file --------------------------------------
 
 fresh
@@ -76,7 +89,7 @@ fresh
 mkfifo "$DIR/out.fifo"
 (cd "$DIR" && exec "$PROGRAM" -o out.fifo A.HEX >/dev/null 2>"$DIR/err") &
 pid=$!
-sleep 0.3
+await_open_wait $pid
 kill -0 $pid 2>/dev/null || fail "FIFO without a reader: the program did not wait"
 timeout "$E2E_DEADLINE" cat "$DIR/out.fifo" >"$DIR/got"
 wait $pid
@@ -84,7 +97,7 @@ STATUS=$?
 [ "$STATUS" = 0 ] && cmp -s "$DIR/got" "$EXPECTED" || fail "FIFO with a late reader: status $STATUS"
 (cd "$DIR" && exec "$PROGRAM" -o out.fifo A.HEX >/dev/null 2>"$DIR/err") &
 pid=$!
-sleep 0.3
+await_open_wait $pid
 kill -TERM $pid
 wait $pid
 STATUS=$?
