@@ -31,17 +31,18 @@ void ReportWarnings(const Settings& settings, const DumpReader& reader) {
   const DumpedMemory& memory = reader.memory;
   if (memory.outside.bytes > 0)
     ReportFailure(settings.port, prefix + std::to_string(memory.outside.bytes) + " bytes at " +
-                                   RangeListText(memory.outside.runs, memory.outside.moreRuns) +
-                                   " are outside --range " + RangeText(settings.range) + "; they are not kept");
+                                     RangeListText(memory.outside.runs, memory.outside.moreRuns) +
+                                     " are outside --range " + RangeText(settings.range) +
+                                     "; they are not kept");
   if (memory.replacedBytes > 0)
     ReportFailure(settings.port, prefix + "the dump gave " + std::to_string(memory.replacedBytes) +
-                                   " addresses twice; the later bytes are kept");
+                                     " addresses twice; the later bytes are kept");
   if (reader.lastLineUnended)
     ReportFailure(settings.port, prefix + "the dump's last line had no line end; its bytes are kept");
   if (reader.wrapLine > 0)
     ReportFailure(settings.port, prefix + "line " + std::to_string(reader.wrapLine) +
-                                   " of the dump runs past FFFFFFFF: " + std::to_string(reader.wrappedBytes) +
-                                   " bytes went on at 00000000");
+                                     " of the dump runs past FFFFFFFF: " +
+                                     std::to_string(reader.wrappedBytes) + " bytes went on at 00000000");
 }
 
 std::string ReceivedText(const Settings& settings, const DumpReader& reader, std::string_view out) {
@@ -61,9 +62,9 @@ bool ShortOfRange(const Settings& settings, const MemoryImage& image) {
   if (missing.empty()) return false;
   const std::uint64_t asked = std::uint64_t{settings.range.last} - settings.range.first + 1;
   ReportFailure(settings.port, "the dump did not give " + RangeListText(missing) + " (" +
-                                 std::to_string(asked - image.byteCount) + " of the " +
-                                 std::to_string(asked) + " bytes of --range " + RangeText(settings.range) +
-                                 "); nothing written");
+                                   std::to_string(asked - image.byteCount) + " of the " +
+                                   std::to_string(asked) + " bytes of --range " + RangeText(settings.range) +
+                                   "); nothing written");
   return true;
 }
 

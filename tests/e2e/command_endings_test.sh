@@ -111,6 +111,7 @@ signalled() {
     zero) wait_io "$pid" reads $((8 * 1024 * 1024)) || fail "$what: /dev/zero was not read" ;;
     no_writer) wait_open "$pid" A.HEX || fail "$what: A.HEX was not opened" ;;
   esac
+  e2e_await_caught "$pid" "$signal" || fail "$what: SIG$signal is not caught"
   [ "$input" = zero ] || [ "$input" = busy ] || sleep 0.1  # let the read block
   started=$(now_ms)
   kill "-$signal" "$pid"
@@ -139,6 +140,7 @@ for signal in INT TERM HUP; do
   (exec "$PROGRAM" - <"$CASE_DIR/in" >"$CASE_DIR/out" 2>"$CASE_DIR/err") &
   pid=$!
   wait_io "$pid" reads 19 || fail "stdin SIG$signal: the first record was not read"
+  e2e_await_caught "$pid" "$signal" || fail "stdin SIG$signal: SIG$signal is not caught"
   sleep 0.1
   kill "-$signal" "$pid"
   wait_end "$pid" 2>/dev/null
@@ -172,6 +174,7 @@ blocked_writer() {
   # Full: the pipe's 64 KiB hold less room than one piece of a write
   # (4096 bytes), wherever the pieces began.
   wait_io "$pid" writes $((65536 - 4095)) || fail "$what: the pipe was not filled"
+  e2e_await_caught "$pid" "$signal" || fail "$what: SIG$signal is not caught"
   sleep 0.1  # let the write block
   started=$(now_ms)
   kill "-$signal" "$pid"

@@ -98,6 +98,7 @@ STATUS=$?
 (cd "$DIR" && exec "$PROGRAM" -o out.fifo A.HEX >/dev/null 2>"$DIR/err") &
 pid=$!
 await_open_wait $pid
+e2e_await_caught $pid TERM || fail "FIFO without a reader: SIGTERM is not caught"
 kill -TERM $pid
 wait $pid
 STATUS=$?

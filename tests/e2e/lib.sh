@@ -44,6 +44,22 @@ unset NO_COLOR
 
 e2e_tmux() { tmux -L "$E2E_SOCKET" -f /dev/null "$@"; }
 
+# Waits until process PID has its own handling of SIGNAL (INT, TERM, HUP)
+# in place, as /proc shows its caught signals: a signal sent before that
+# would end it the default way, however slowly it started (a sanitizer's
+# build reads much and takes long before main). False after the deadline.
+e2e_await_caught() {
+  local pid=$1 number mask end=$((SECONDS + E2E_DEADLINE))
+  case $2 in KILL | STOP) return 0 ;; esac  # caught by no one
+  number=$(kill -l "$2")
+  while :; do
+    mask=$(awk '$1 == "SigCgt:" { print $2 }' "/proc/$pid/status" 2>/dev/null)
+    [ -n "$mask" ] && (((16#$mask >> (number - 1)) & 1)) && return 0
+    [ $SECONDS -lt $end ] || return 1
+    sleep 0.01
+  done
+}
+
 # Every server this script started, from subshells too, and its socket.
 e2e_cleanup() {
   local socket
