@@ -84,7 +84,7 @@ const KeyCase KeyCases[] = {
     {"format", Send, "hex", "\"srec\"", "", "1", "2", "elf", "\"elf\"", " needs kit, hex or srec, not elf",
      [](const Settings& s) { return Number(static_cast<int>(s.format)); }},
     {"echo-window", Send, "4", "8", "", "4", "8", "0", "0",
-     " needs a whole number of bytes, 1 or more, not 0",
+     " needs a number of bytes from 1 to 4096, not 0",
      [](const Settings& s) { return Number(s.replies.echoWindow); }},
 };
 

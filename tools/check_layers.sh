@@ -22,6 +22,8 @@ declare -A allowed=(
   [ports]="ports console"
   [receive]="receive serial console state"
   [driver]="driver select convert formats send serial talk check profile ports receive console state"
+  # The browser's host: its seams and the page's entry, which starts the driver as main.cpp does.
+  [web]="web driver serial console"
 )
 
 # Pairs that are being parted in changes of their own; each leaves this
