@@ -83,8 +83,7 @@ const KeyCase KeyCases[] = {
      " has {adr}, which is no placeholder; it takes {addr}", [](const Settings& s) { return s.goText; }},
     {"format", Send, "hex", "\"srec\"", "", "1", "2", "elf", "\"elf\"", " needs kit, hex or srec, not elf",
      [](const Settings& s) { return Number(static_cast<int>(s.format)); }},
-    {"echo-window", Send, "4", "8", "", "4", "8", "0", "0",
-     " needs a number of bytes from 1 to 4096, not 0",
+    {"echo-window", Send, "4", "8", "", "4", "8", "0", "0", " needs a number of bytes from 1 to 4096, not 0",
      [](const Settings& s) { return Number(s.replies.echoWindow); }},
 };
 
