@@ -311,7 +311,10 @@ class TerminalTest(KitSetup, unittest.TestCase):
         title = "\x1b]0;PWNED\x07"
         port = os.path.join(self.directory, "tty" + title)
         log = os.path.join(self.directory, "log" + title)
-        os.symlink(self.monitor.port, port)
+        # A kit whose own link has that name: pulled out, the name goes before
+        # the pair, so that it never leads to a pair made meanwhile under the
+        # same number (another test's kit, which the waiting session would take).
+        monitor = self.kit(link=port, **MONITOR).serve()
         os.symlink("/dev/full", log)  # every write fails: the log's message
         self.start(["--terminal", "--log", "'%s'" % log, "'%s'" % port])
         shown = "%s/tty^[]0;PWNED^G" % self.directory
@@ -319,13 +322,12 @@ class TerminalTest(KitSetup, unittest.TestCase):
         before = self.tmux("display-message", "-p", "#{pane_title}")
         self.type("G 8000", "Enter")
         self.expect("%s/log^[]0;PWNED^G: the log is not written any more" % self.directory)
-        self.monitor.pull_out()
+        monitor.pull_out()
         self.expect("%s is gone; waiting for it" % shown)
         self.assertEqual(self.tmux("display-message", "-p", "#{pane_title}"), before)
         self.assertNotIn("PWNED", before)
         self.type("C-]")
         self.assertEqual(self.exit_status(), 0)
-        self.monitor.plug_in()  # for tearDown
 
     def test_a_log_with_timestamps_and_the_hex_view(self):
         log = os.path.join(self.directory, "kit.log")
