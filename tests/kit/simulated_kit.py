@@ -177,7 +177,8 @@ class Kit:
                  ready=b"READY\r\n", loading=False, load_on_dollar=False, ok=b"OK %(bytes)d BYTES\r\n",
                  err=b"ERR LINE %(line)d\r\n", verdict=True, holds=((0, 0xFFFF),), memory=None, dump="kit",
                  round_rows=False, closing_mark=True, bad_record=None, stall_after=None, short=0, twice_at=None,
-                 resent_rows=0, endless=False, go=None, answers=None, break_answer=b"\r\nBREAK\r\n", capacity=128 * 1024,
+                 resent_rows=0, endless=False, go=None, answers=None, break_answer=b"\r\nBREAK\r\n",
+                 capacity=128 * 1024,
                  wire_rate=2e6, process_rate=5e5, flow=False, garble_at=None, lose_at=None, print_rate=None,
                  link=None):
         self.echo, self.load_echo = echo, load_echo
