@@ -123,7 +123,8 @@ TIOCGEXCL = 0x80045440
 # shows that a program opened the port.
 OPENING_RATE = termios.B19200
 KIT_LINE = re.compile(rb"^([0-9A-Fa-f]{4}):((?: [0-9A-Fa-f]{2})*)$")
-FLOOD_LINE = b"0123456789ABCDEF" * 4 + b"\r\n"
+# What a flood gives each time it is its turn on the line: whole lines.
+FLOOD_LINES = (b"0123456789ABCDEF" * 4 + b"\r\n") * 64
 S_ADDRESS_WIDTH = {0: 2, 1: 2, 2: 3, 3: 4, 5: 2, 6: 3, 7: 4, 8: 3, 9: 2}
 
 
@@ -334,13 +335,12 @@ class Kit:
         still go out between the lines."""
         with self._lock:
             self.flooding = True
-            self._flush()
 
     def quiet(self):
         """The flood ends; what the program did not read of it is dropped."""
         with self._lock:
             self.flooding = False
-            if self._piece is not None and self._piece.obj is FLOOD_LINE:
+            if self._piece is not None and self._piece.obj is FLOOD_LINES:
                 self._piece = None
             if self.holder is not None:
                 termios.tcflush(self.holder, termios.TCIFLUSH)
@@ -400,7 +400,7 @@ class Kit:
         try:
             if master is None:
                 time.sleep(seconds)
-            elif self._piece or self._outbox:
+            elif self._piece or self._outbox or self.flooding:
                 select.select([master], [master], [], seconds)
             else:
                 select.select([master], [], [], seconds)
@@ -415,6 +415,9 @@ class Kit:
             # Its printing goes at its own pace; idle, it saves none up.
             printing = self._printing()
             self._print_budget = self._print_budget + self.print_rate * elapsed if printing else 0.0
+        if self.flooding and self._piece is None and not self._outbox:
+            # A turn of the flood each step, so that what comes is still read.
+            self._piece, self._counted = memoryview(FLOOD_LINES), False
         self._flush()
         # What the line brought since the last look, up to a buffer's worth:
         # a late look (a busy machine) reads more at once, and the kit still
@@ -474,9 +477,7 @@ class Kit:
         while self.master is not None:
             if self._piece is None:
                 if not self._outbox:
-                    if not self.flooding:
-                        return
-                    self._outbox.append(iter([(FLOOD_LINE, False)]))
+                    return
                 try:
                     data, self._counted = next(self._outbox[0])
                 except StopIteration:

@@ -303,7 +303,9 @@ class TerminalTest(KitSetup, unittest.TestCase):
         self.type("C-c")  # the kit's, not a signal
         self.expect("BREAK")
         self.type("C-]")
-        self.type("s=$?; stty -a > {d}/after; echo $s > {d}/status".format(d=self.directory), "Enter")
+        # The status whole or not at all, as the other sessions leave it.
+        self.type("s=$?; stty -a > {d}/after; echo $s > {d}/status.tmp; mv {d}/status.tmp {d}/status"
+                  .format(d=self.directory), "Enter")
         self.assertEqual(self.exit_status(), 0)
         self.assert_terminal_put_back()
 
