@@ -2,7 +2,7 @@
 """What checking every echo costs when bytes go ahead of their echoes.
 
 A kit on a pseudo-terminal that takes and echoes 20,000 bytes a second
-(tests/send/sim_monitor.py) is sent a KIT file of 256 lines (some 14 KB)
+(tests/kit/simulated_kit.py) is sent a KIT file of 256 lines (some 14 KB)
 with no pacing, then with --pace echo and --echo-window 32, then with
 window 1 (each byte waiting for its echo). Each run counts from the start
 of the program until it has ended and every byte has reached the kit; every
@@ -19,16 +19,15 @@ import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(os.path.dirname(HERE), "tests", "send"))
-from sim_kit import kit_text  # noqa: E402
-from sim_monitor import Monitor  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(HERE), "tests", "kit"))
+from simulated_kit import Kit, kit_text  # noqa: E402
 
 RATE = 20000
 ROUNDS = 5
 
 
 def timed_send(binary, path, data, *options):
-    kit = Monitor(command=None, echo="exact", capacity=1 << 22, wire_rate=RATE, process_rate=RATE)
+    kit = Kit(loading=True, echo="exact", prompt=b"\r\n> ", capacity=1 << 22, wire_rate=RATE, process_rate=RATE)
     try:
         start = time.monotonic()
         process = subprocess.Popen([binary, "--send", kit.port, *options, path], stdout=subprocess.DEVNULL)

@@ -38,28 +38,39 @@ Behaviours (keywords of Kit; they combine)
   load_on_dollar=True             a "$" at an empty command line starts a load
   ok=b"OK %(bytes)d BYTES\\r\\n", err=b"ERR LINE %(line)d\\r\\n"
                                   the verdict at the end of a load; %(bytes)d,
-                                  %(line)d (the first bad line) and %(errors)d
-                                  (bad lines) are filled in, so counts may
-                                  follow on lines of their own:
+                                  %(line)d (the first bad line), %(errors)d
+                                  (bad lines) and %(lines)d (lines of the
+                                  load) are filled in, so counts may follow
+                                  on lines of their own:
                                   err=b"Errors:\\r\\n %(errors)d  bad checksums\\r\\n"
   verdict=False                   a verdict that never comes
   holds=((0x8000, 0x8FFF),)       the memory a load may fill (else an error)
   memory={address: byte}          what it holds from the start
   A load takes KIT text ("$", "AAAA: BB ...", "$"), Intel HEX records (to
   the end record) or S-records (to the S7, S8 or S9 record).
-  dump="kit" | "ascii" | "hex"    the answer to "D SSSS EEEE": KIT lines,
-                                  the hex dump with an ASCII column, or Intel
-                                  HEX records and an end record
+  dump="kit" | "ascii" | "hex" | "s1" | "s2" | "s3"
+                                  the answer to "D SSSS EEEE": KIT lines,
+                                  the hex dump with an ASCII column, Intel
+                                  HEX records and an end record, or
+                                  S-records: a header, S1 (S2, S3) data, a
+                                  count and the end record of their width
   round_rows=True                 whole rows of 16, wherever the range starts
   closing_mark=False              no closing "$" after a KIT dump
-  bad_record=N                    record N of a HEX dump has a wrong checksum
+  bad_record=N                    record N (from 0; an S-record dump's
+                                  header is 0) has a wrong checksum
   stall_after=N                   the dump stops after N lines, for good
   short=N                         the dump leaves off the last N bytes asked
   twice_at=ADDRESS                the row of ADDRESS comes twice, the second
                                   time with another byte there
-  endless=True                    the dump goes on row after row, never ends
+  resent_rows=N                   the first N rows come first with every
+                                  byte one higher, then as it holds them
+  endless=True                    the dump goes on row after row, never ends;
+                                  as Intel HEX: 32-byte records from 0, each
+                                  64 KiB under an 04 record of its own
+                                  (kit.segments counts them)
   go=b"RUNNING AT %04X\\r\\n"       the answer to "G AAAA" (kit.went holds it)
-  answers={b"E": b"...\\r\\n"}      the answers to other command lines
+  answers={b"E": b"...\\r\\n"}      the answers to command lines, before
+                                  its own ("D ...", "G ...")
   break_answer=b"\\r\\nBREAK\\r\\n"   the answer to Ctrl-C, which drops the line
   capacity, wire_rate, process_rate
                                   a slow reader: bytes off the line at most at
@@ -70,22 +81,29 @@ Behaviours (keywords of Kit; they combine)
                                   first bytes and no XON
   garble_at=N, lose_at=N          byte N its program takes in (from 0) has its
                                   low bit flipped / is dropped
-  print_rate=N                    no input buffer: it prints at N bytes/s and
-                                  drops whatever arrives meanwhile
+  print_rate=N                    no input buffer: it prints at N bytes/s,
+                                  its words reaching the line at that pace,
+                                  and drops whatever arrives meanwhile
   link=PATH                       its port reached through a link, which
                                   pull_out() takes away and plug_in() makes
                                   again, as an adapter pulled and put back
   kit.hang_up()                   its side of the line closes
+  kit.flood(), kit.quiet()        it sends without end, as a dump that never
+                                  stops, as fast as the line takes it (its
+                                  answers still go between); then it stops,
+                                  and what the program did not read yet is
+                                  dropped
 
 What a test looks at: kit.port, settings() (stty -a), exclusive(), heard
 (every byte off the line), received (what its program took in), lost, got(),
 arrivals, most_buffered, stopped, commands, memory, stored, loads, verdicts,
-went, sent_lines.
+went, sent_lines, segments, dropped.
 """
 
 import array
 import collections
 import fcntl
+import itertools
 import os
 import pty
 import re
@@ -105,6 +123,9 @@ TIOCGEXCL = 0x80045440
 # shows that a program opened the port.
 OPENING_RATE = termios.B19200
 KIT_LINE = re.compile(rb"^([0-9A-Fa-f]{4}):((?: [0-9A-Fa-f]{2})*)$")
+# What a flood gives each time it is its turn on the line: whole lines.
+FLOOD_LINES = (b"0123456789ABCDEF" * 4 + b"\r\n") * 64
+S_ADDRESS_WIDTH = {0: 2, 1: 2, 2: 3, 3: 4, 5: 2, 6: 3, 7: 4, 8: 3, 9: 2}
 
 
 def kit_text(lines, width=16):
@@ -121,6 +142,13 @@ def hex_record(kind, offset, payload):
     """One Intel HEX record, as text without its line ending."""
     body = bytes([len(payload), offset >> 8 & 0xFF, offset & 0xFF, kind]) + bytes(payload)
     return ":" + (body + bytes([-sum(body) & 0xFF])).hex().upper()
+
+
+def s_record(kind, address, payload):
+    """One S-record of type `kind` (0-9), as text without its line ending."""
+    width = S_ADDRESS_WIDTH[kind]
+    body = bytes([width + len(payload) + 1]) + address.to_bytes(width, "big") + bytes(payload)
+    return "S%d" % kind + (body + bytes([~sum(body) & 0xFF])).hex().upper()
 
 
 def read_hex(path):
@@ -150,7 +178,8 @@ class Kit:
                  ready=b"READY\r\n", loading=False, load_on_dollar=False, ok=b"OK %(bytes)d BYTES\r\n",
                  err=b"ERR LINE %(line)d\r\n", verdict=True, holds=((0, 0xFFFF),), memory=None, dump="kit",
                  round_rows=False, closing_mark=True, bad_record=None, stall_after=None, short=0, twice_at=None,
-                 endless=False, go=None, answers=None, break_answer=b"\r\nBREAK\r\n", capacity=128 * 1024,
+                 resent_rows=0, endless=False, go=None, answers=None, break_answer=b"\r\nBREAK\r\n",
+                 capacity=128 * 1024,
                  wire_rate=2e6, process_rate=5e5, flow=False, garble_at=None, lose_at=None, print_rate=None,
                  link=None):
         self.echo, self.load_echo = echo, load_echo
@@ -162,7 +191,7 @@ class Kit:
         self.memory = dict(memory or {})
         self.dump, self.round_rows, self.closing_mark = dump, round_rows, closing_mark
         self.bad_record, self.stall_after, self.short = bad_record, stall_after, short
-        self.twice_at, self.endless = twice_at, endless
+        self.twice_at, self.resent_rows, self.endless = twice_at, resent_rows, endless
         self.go, self.answers, self.break_answer = go, dict(answers or {}), break_answer
         # A kit reads command lines once any of its monitor's ways is asked for.
         self.monitor = bool(loading or load_command or load_on_dollar or prompt or line_prompt or go or answers)
@@ -192,9 +221,11 @@ class Kit:
         self.stored = 0
         self.went = None
         self.sent_lines = 0  # lines of dumps written whole
+        self.segments = 0  # 64 KiB of an endless HEX dump given
+        self.flooding = False
+        self._print_budget = 0.0  # bytes it may print now, with print_rate
         self._outbox = collections.deque()  # iterators of (bytes, a dump line)
         self._piece = None
-        self._busy_until = 0.0
         self._wire = self._process = 0.0
         self._lock = threading.RLock()
         self._thread = None
@@ -299,6 +330,21 @@ class Kit:
         with self._lock:
             self._queue_dump(first, last)
 
+    def flood(self):
+        """Sends without end, as fast as the line takes it; its answers
+        still go out between the lines."""
+        with self._lock:
+            self.flooding = True
+
+    def quiet(self):
+        """The flood ends; what the program did not read of it is dropped."""
+        with self._lock:
+            self.flooding = False
+            if self._piece is not None and self._piece.obj is FLOOD_LINES:
+                self._piece = None
+            if self.holder is not None:
+                termios.tcflush(self.holder, termios.TCIFLUSH)
+
     # -- working the line ------------------------------------------------------
 
     def run(self, until, deadline=20, what=None):
@@ -354,14 +400,24 @@ class Kit:
         try:
             if master is None:
                 time.sleep(seconds)
-            elif self._piece or self._outbox:
+            elif self._piece or self._outbox or self.flooding:
                 select.select([master], [master], [], seconds)
             else:
                 select.select([master], [], [], seconds)
         except (OSError, ValueError):  # closed meanwhile
             time.sleep(seconds)
 
+    def _printing(self):
+        return self._piece is not None or bool(self._outbox) or self.flooding
+
     def _step(self, elapsed):
+        if self.print_rate:
+            # Its printing goes at its own pace; idle, it saves none up.
+            printing = self._printing()
+            self._print_budget = self._print_budget + self.print_rate * elapsed if printing else 0.0
+        if self.flooding and self._piece is None and not self._outbox:
+            # A turn of the flood each step, so that what comes is still read.
+            self._piece, self._counted = memoryview(FLOOD_LINES), False
         self._flush()
         # What the line brought since the last look, up to a buffer's worth:
         # a late look (a busy machine) reads more at once, and the kit still
@@ -391,7 +447,7 @@ class Kit:
         now = time.monotonic()
         self.heard += chunk
         self.arrivals.append((self.last_empty_look, now, chunk))
-        if now < self._busy_until:
+        if self.print_rate and self._printing():
             self.lost += len(chunk)
             self.dropped += len(chunk)
             return len(chunk)
@@ -428,8 +484,13 @@ class Kit:
                     self._outbox.popleft()
                     continue
                 self._piece = memoryview(data)
+            piece = self._piece
+            if self.print_rate:
+                piece = piece[:int(self._print_budget)]
+                if not piece:
+                    return
             try:
-                written = os.write(self.master, self._piece)
+                written = os.write(self.master, piece)
             except BlockingIOError:
                 return
             except OSError:
@@ -437,7 +498,7 @@ class Kit:
                 self._piece = None
                 return
             if self.print_rate:
-                self._busy_until = max(self._busy_until, time.monotonic()) + written / self.print_rate
+                self._print_budget -= written
             self._piece = self._piece[written:]
             if not self._piece:
                 self._piece = None
@@ -462,6 +523,10 @@ class Kit:
             return
         if index == self.garble_at:
             value ^= 1
+        if self.print_rate and self._printing():
+            self.lost += 1
+            self.dropped += 1
+            return
         byte = bytes([value])
         self.received += byte
         if not self.monitor:
@@ -501,6 +566,10 @@ class Kit:
             self._start_load(opened=False)
             self._reply(self.ready)
             return
+        if text in self.answers:
+            self._reply(self.answers[text])
+            self._reply(self.prompt)
+            return
         words = text.split()
         try:
             numbers = [int(word, 16) for word in words[1:]]
@@ -514,8 +583,6 @@ class Kit:
             self.went = numbers[0]
             if self.go:
                 self._reply(self.go % self.went)
-        elif text in self.answers:
-            self._reply(self.answers[text])
         elif words:
             self._reply(b"?\r\n")
         self._reply(self.prompt)
@@ -619,7 +686,8 @@ class Kit:
         self.loads += 1
         if not self.gives_verdict:
             return
-        counts = {b"bytes": self.stored, b"line": self.error_line or 0, b"errors": self.errors}
+        counts = {b"bytes": self.stored, b"line": self.error_line or 0, b"errors": self.errors,
+                  b"lines": self.line_number - 1}
         words = (self.ok if self.error_line is None else self.err) % counts
         self.verdicts.append(words)
         self._reply(words)
@@ -630,6 +698,12 @@ class Kit:
     def _queue_dump(self, first, last):
         self._outbox.append(self._dump_lines(first, last))
         self._flush()
+
+    def _given_rows(self, first, last):
+        """The rows of the dump as it gives them, the resent ones first."""
+        for address, data in itertools.islice(self._rows(first, last), self.resent_rows):
+            yield address, [(byte + 1) & 0xFF for byte in data]
+        yield from self._rows(first, last)
 
     def _rows(self, first, last):
         """(address, bytes) of each row: 16-byte rows, cut to the range
@@ -649,21 +723,42 @@ class Kit:
             address = end + 1
 
     def _dump_lines(self, first, last):
-        rows = self._rows(first, last) if self.endless else iter(list(self._rows(first, last)))
-        lines = self._hex_lines(rows) if self.dump == "hex" else self._kit_lines(rows)
+        rows = self._given_rows(first, last) if self.endless else iter(list(self._given_rows(first, last)))
+        if self.endless and self.dump == "hex":
+            lines = self._endless_hex_lines()
+        elif self.dump in ("hex", "s1", "s2", "s3"):
+            lines = self._record_lines(rows)
+        else:
+            lines = self._kit_lines(rows)
         for index, line in enumerate(lines):
             if self.stall_after is not None and index >= self.stall_after:
                 return  # the kit hangs here
             yield line, True
         yield self.prompt, False
 
-    def _hex_lines(self, rows):
-        for index, (address, data) in enumerate(rows):
-            line = hex_record(0, address, data)
+    def _record_lines(self, rows):
+        """Intel HEX or S-records, the one of bad_record with its checksum
+        one higher."""
+        if self.dump == "hex":
+            records = [hex_record(0, address, data) for address, data in rows] + [":00000001FF"]
+        else:
+            kind = int(self.dump[1])
+            data = [s_record(kind, address, data) for address, data in rows]
+            records = [s_record(0, 0, b"HEX2KIT")] + data + [s_record(5, len(data), b""), s_record(10 - kind, 0, b"")]
+        for index, line in enumerate(records):
             if index == self.bad_record:
                 line = line[:-2] + "%02X" % ((int(line[-2:], 16) + 1) & 0xFF)
             yield line.encode() + b"\r\n"
-        yield b":00000001FF\r\n"
+
+    def _endless_hex_lines(self):
+        """64 KiB of 32-byte records after each 04 record, the upper address
+        counting up: each the same text, made once (a dump of many MiB)."""
+        segment = "".join(hex_record(0, offset, [self.memory.get(offset + index, 0xFF) for index in range(32)]) + "\r\n"
+                          for offset in range(0, 0x10000, 32)).encode()
+        while True:
+            yield (hex_record(4, 0, (self.segments & 0xFFFF).to_bytes(2, "big")) + "\r\n").encode()
+            yield segment
+            self.segments += 1
 
     def _kit_lines(self, rows):
         yield b"$\r\n"

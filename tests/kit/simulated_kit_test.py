@@ -79,6 +79,8 @@ class SimulatedKitTest(KitSetup, unittest.TestCase):
         os.write(port, b"$\r\n8000: 01\r\n0000: 02\r\n:0100000001FF\r\n8001: 03$")
         self.assertEqual(self.read_until(port, b"> "), b"****Errors:\r\n 2  bad checksums\r\n> ")
         self.assertEqual(kit.memory, {0x8000: 1, 0x8001: 3})
+        kit = self.kit(loading=True, prompt=b">", ok=b"OK\r\n %(lines)d lines\r\n")
+        self.assertEqual(self.talk(kit, kit_text(3), b">"), b"OK\r\n 3 lines\r\n>")
 
     def test_a_verdict_that_never_comes(self):
         kit = self.kit(loading=True, prompt=b">", verdict=False)
@@ -96,7 +98,14 @@ class SimulatedKitTest(KitSetup, unittest.TestCase):
                  ({"dump": "ascii"}, b"D 8010 8011\r", b"$\r\n8010: 51 52" + b"   " * 14 + b"  QR$\r\n> "),
                  ({"dump": "hex"}, b"D 8000 8001\r", b":028000004142FB\r\n:00000001FF\r\n\r\n> "),
                  ({"dump": "kit", "short": 1}, b"D 8000 8002\r", b"$\r\n8000: 41 42$\r\n> "),
-                 ({"dump": "kit", "twice_at": 0x8001}, b"D 8000 8001\r", b"$\r\n8000: 41 42\r\n8000: 41 BD$\r\n> ")]
+                 ({"dump": "kit", "twice_at": 0x8001}, b"D 8000 8001\r", b"$\r\n8000: 41 42\r\n8000: 41 BD$\r\n> "),
+                 ({"dump": "hex", "resent_rows": 1}, b"D 8000 8001\r",
+                  b":028000004243F9\r\n:028000004142FB\r\n:00000001FF\r\n\r\n> "),
+                 ({"dump": "s1", "bad_record": 1}, b"D 8000 8001\r",
+                  b"S00A0000484558324B4954F6\r\nS10580004142F8\r\nS5030001FB\r\nS9030000FC\r\n\r\n> "),
+                 ({"dump": "s3"}, b"D 8000 8001\r",
+                  b"S00A0000484558324B4954F6\r\nS307000080004142F5\r\nS5030001FB\r\nS70500000000FA\r\n\r\n> "),
+                 ({"dump": "hex", "answers": {b"D 8000 8001": b"MINE\r\n"}}, b"D 8000 8001\r", b"MINE\r\n\r\n> ")]
         for settings, typed, dumped in cases:
             with self.subTest(**settings):
                 kit = self.kit(memory=memory, prompt=b"\r\n> ", **settings)
@@ -114,6 +123,21 @@ class SimulatedKitTest(KitSetup, unittest.TestCase):
         os.write(port, b"D 0000 002F\r")
         self.assertEqual(self.read_until(port, row) + self.read_quiet(port), b"$\r\n" + row)
         self.assertEqual(kit.sent_lines, 2)
+        kit = self.kit(prompt=b">", dump="hex", endless=True)
+        port = self.open_port(kit.serve())
+        os.write(port, b"D 0000 0000\r")
+        self.assertIn(b":020000040001F9\r\n:20000000FF", self.read_until(port, b":020000040002F8\r\n"))
+        kit.run(lambda k: k.segments >= 2, DEADLINE)
+
+    def test_a_flood_with_answers_between_then_quiet(self):
+        kit = self.kit(prompt=b">", answers={b"E": b"EARLIER\r\n"})
+        port = self.open_port(kit.serve())
+        kit.flood()
+        self.assertTrue(self.read_until(port, b"DEF\r\n").startswith(b"0123456789ABCDEF" * 4 + b"\r\n"))
+        os.write(port, b"E\r")
+        self.assertIn(b"\r\nEARLIER\r\n>0123", self.read_until(port, b"EARLIER\r\n>0123"))
+        kit.quiet()
+        self.assertEqual(self.read_quiet(port), b"")
 
     def test_go_answers_and_a_break(self):
         kit = self.kit(echo="crlf", prompt=b">", go=b"RUNNING AT %04X\r\n", answers={b"E": b"NOISE\r\n"})
@@ -138,7 +162,7 @@ class SimulatedKitTest(KitSetup, unittest.TestCase):
         kit = self.kit(answers={b"P": b"-" * 200}, prompt=b">", print_rate=20)  # 10 s of printing
         port = self.open_port(kit.serve())
         os.write(port, b"P\r")
-        self.read_until(port, b">")
+        self.assertLess(len(self.read_until(port, b"-")), 20, "printed at once")
         os.write(port, b"LOST\r")
         kit.run(lambda k: k.dropped == 5, DEADLINE)
         self.assertEqual(kit.commands, [b"P"])

@@ -13,7 +13,6 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from dump_shape_cases import DumpShapeCases  # noqa: E402
 from receive_cases import LISTENING, ReceiveCases  # noqa: E402
-from sim_dumps import EndlessHexMonitor  # noqa: E402
 
 HEX2KIT = None
 ENDLESS_DEADLINE = 120  # s: 16 MiB of Intel HEX through a pty and a Python monitor
@@ -112,7 +111,7 @@ class ReceiveTest(DumpShapeCases, ReceiveCases, unittest.TestCase):
         cases = [([], 40), (["--dump", "D {start} {end}\\r", "--range", "0000-00FF"], 8)]
         for extra, most_mib in cases:
             with self.subTest(extra=extra):
-                monitor = self.monitor(kind=EndlessHexMonitor)
+                monitor = self.monitor(dump="hex", endless=True)
                 process = self.start("--receive", monitor.port, self.path("OUT.HEX"), *extra)
                 if not extra:
                     monitor.await_reader()

@@ -7,11 +7,11 @@ KitTalkCases and gives SendCases' hooks and unittest.TestCase."""
 import os
 
 from pace_cases import PaceCases, errors, place_of
-from send_cases import SendSetup
-from sim_kit import kit_text
-from sim_talk import CountingMonitor, GreetingMonitor, NoBufferMonitor
+from send_cases import SendSetup, kit_text
 
 GO = "G {addr}\\r"
+# Its verdict's counts follow on the lines after it.
+COUNTING = {"ok": b"OK %(bytes)d BYTES\r\n %(lines)d lines\r\n", "err": b"Errors:\r\n 1  bad lines\r\n"}
 
 
 def at_8000(data):
@@ -21,17 +21,8 @@ def at_8000(data):
 class KitTalkCases(SendSetup):
     # The pace cases' ways with a monitor, without their tests.
     monitor = PaceCases.monitor
-    prepare_port = PaceCases.prepare_port
     run_send = PaceCases.run_send
     write_profile = PaceCases.write_profile
-
-    def start_kind(self, kind, **settings):
-        for key, value in {"capacity": 128, "wire_rate": 20000, "process_rate": 5000}.items():
-            settings.setdefault(key, value)
-        kit = kind(**settings)
-        self.kits.append(kit)
-        self.prepare_port(kit)
-        return kit
 
     def test_what_the_kit_said_before_a_byte_went_out_is_not_its_echo(self):
         data = kit_text(3)
@@ -54,7 +45,7 @@ class KitTalkCases(SendSetup):
         for path, status, stream, lines in [(good, 0, 1, ["KIT: OK 48 BYTES", "KIT:  3 lines"]),
                                             (bad, 1, 2, ["KIT: Errors:", "KIT:  1  bad lines"])]:
             with self.subTest(path=path):
-                kit = self.start_kind(CountingMonitor, command=None, echo="exact", memory=((0x8000, 0x8FFF),))
+                kit = self.monitor(loading=True, echo="exact", holds=((0x8000, 0x8FFF),), **COUNTING)
                 result = self.run_send(kit, "--send", self.port_name(kit), "--pace", "echo", "--success", "OK",
                                        "--failure", "Errors:", self.file_argument(path))
                 self.assertEqual(result[0], status)
@@ -65,7 +56,9 @@ class KitTalkCases(SendSetup):
     def test_every_text_reaches_a_kit_without_an_input_buffer_whole(self):
         data = at_8000(kit_text(3))
         path = self.kit_file(data)
-        kit = self.start_kind(NoBufferMonitor, echo="exact")
+        # No input buffer: a byte that comes while it prints (its echo, its
+        # words) is dropped.
+        kit = self.monitor(echo="exact", print_rate=2000)
         self.write_profile(kit, 'pace = "echo"', "before = 'L\\r'", "ready = 'READY\\r\\n'", 'success = "OK"',
                            "go = '%s'" % GO, "dump = 'D {start} {end}\\r'")
         status, out, err = self.run_send(kit, "--send", self.file_argument(path), "--go")
@@ -78,7 +71,8 @@ class KitTalkCases(SendSetup):
 
     def test_a_go_that_runs_reports_the_kits_answer(self):
         path = self.kit_file(at_8000(kit_text(3)))
-        kit = self.start_kind(GreetingMonitor, command=None, echo="crlf")
+        # A program it runs prints a line, then the prompt comes.
+        kit = self.monitor(loading=True, echo="crlf", go=b"HELLO FROM %04X\r\n")
         self.write_profile(kit, 'pace = "echo"', 'success = "OK"', "go = '%s'" % GO)
         status, out, err = self.run_send(kit, "--send", self.file_argument(path), "--go")
         self.assertEqual((status, errors(err)), (0, []))
@@ -87,7 +81,7 @@ class KitTalkCases(SendSetup):
 
     def test_a_go_text_the_kit_did_not_take_fails(self):
         path = self.kit_file(at_8000(kit_text(3)))
-        kit = self.monitor(command=None, echo=None, prompt=None, capacity=4096)
+        kit = self.monitor(loading=True, echo=None, prompt=None, capacity=4096)
         self.write_profile(kit, 'success = "OK"', "go = '%s'" % GO, "reply-timeout = 500")
         status, out, err = self.run_send(kit, "--send", self.file_argument(path), "--go")
         self.assertEqual(status, 1)
@@ -97,7 +91,7 @@ class KitTalkCases(SendSetup):
     def test_bytes_ahead_of_their_echoes_all_arrive_and_a_garbled_one_is_caught(self):
         data = kit_text(8)
         path = self.kit_file(data)
-        kit = self.monitor(command=None, echo="crlf", capacity=4096)
+        kit = self.monitor(loading=True, echo="crlf", capacity=4096)
         status, _, err = self.run_send(kit, "--send", self.port_name(kit), "--pace", "echo", "--echo-window", "32",
                                        "--success", "OK", self.file_argument(path))
         self.assertEqual((status, errors(err)), (0, []))
@@ -105,7 +99,7 @@ class KitTalkCases(SendSetup):
         index = data.index(b"\n", 40) + 9
         for window in (1, 8):
             with self.subTest(window=window):
-                kit = self.monitor(command=None, echo="exact", garble_at=index, capacity=4096)
+                kit = self.monitor(loading=True, echo="exact", garble_at=index, capacity=4096)
                 status, out, err = self.run_send(kit, "--send", self.port_name(kit), "--pace", "echo",
                                                  "--echo-window", str(window), "--reply-timeout", "400",
                                                  self.file_argument(path))

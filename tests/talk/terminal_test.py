@@ -3,10 +3,15 @@ own on the far side of a pseudo-terminal pair. The port is named by a link
 that the monitor can take away and make again, as an adapter pulled out and
 plugged in again does. Usage: terminal_test.py path/to/hex2kit"""
 
+import fcntl
+import itertools
 import os
+import re
 import shutil
+import struct
 import subprocess
 import sys
+import termios
 import time
 import unittest
 
@@ -15,6 +20,12 @@ from simulated_kit import KitSetup  # noqa: E402
 
 HEX2KIT = None
 DEADLINE = 10.0
+# A tmux server of its own for each test: one just killed may still hold
+# its socket while the next test starts.
+SERVERS = itertools.count()
+# How long each blocked session took to leave, for the record.
+LEAVE_TIMES = []
+STAMP = rb"\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3} "
 
 
 def wait_until(condition, what, deadline=DEADLINE):
@@ -29,6 +40,18 @@ def port_settings(path):
     return subprocess.run(["stty", "-a", "-F", path], capture_output=True, text=True, check=True).stdout
 
 
+def queued_bytes(descriptor):
+    return struct.unpack("i", fcntl.ioctl(descriptor, termios.FIONREAD, b"\0\0\0\0"))[0]
+
+
+def pipe_is_full(descriptor):
+    """Well filled and still for a while: the writer waits for room (pieces
+    that came in short writes leave some of each page of the pipe free)."""
+    before = queued_bytes(descriptor)
+    time.sleep(0.3)
+    return before >= 32768 and queued_bytes(descriptor) == before
+
+
 # A kit's monitor: it echoes what is typed (a CR as CR LF) and answers a
 # command at each CR: "G 8000" runs the program, "E" sends escape sequences
 # by accident. Ctrl-C stops what runs and drops the line typed so far.
@@ -39,8 +62,7 @@ MONITOR = {"echo": "crlf", "prompt": b">", "go": b"RUNNING AT %04X\r\n",
 class TerminalTest(KitSetup, unittest.TestCase):
     def setUp(self):
         super().setUp()
-        # A server of each test's own: one being killed may still hold its socket.
-        self.socket = "hex2kit-terminal-%d-%s" % (os.getpid(), self._testMethodName)
+        self.socket = "hex2kit-terminal-%d-%d" % (os.getpid(), next(SERVERS))
         self.link = os.path.join(self.directory, "ttyKIT")
         self.monitor = self.kit(link=self.link, **MONITOR).serve()
         self.status = os.path.join(self.directory, "status")
@@ -74,7 +96,11 @@ class TerminalTest(KitSetup, unittest.TestCase):
         return self.tmux("capture-pane", "-p")
 
     def expect(self, text):
-        wait_until(lambda: text in self.screen(), repr(text))
+        try:
+            wait_until(lambda: text in self.screen(), repr(text))
+        except AssertionError:
+            print(self.screen(), file=sys.stderr)
+            raise
 
     def type(self, *keys):
         self.tmux("send-keys", *keys)
@@ -210,10 +236,132 @@ class TerminalTest(KitSetup, unittest.TestCase):
         self.assertEqual(self.exit_status(), 1)
         self.expect("nothing: no such port")
 
+    def pid_of_hex2kit(self):
+        pane = self.tmux("display-message", "-p", "#{pane_pid}").strip()
+        return subprocess.run(["pgrep", "-P", pane, "-x", "hex2kit"], capture_output=True, text=True,
+                              check=True).stdout.split()[0]
+
+    def leave_blocked(self, how, where):
+        """Ends a session whose output (`where`, read by no one) is full,
+        by Ctrl-] or SIGTERM; the time it took is kept for the record."""
+        pid = int(self.pid_of_hex2kit())
+        began = time.monotonic()
+        if how == "Ctrl-]":
+            self.type("C-]")
+        else:
+            os.kill(pid, 15)
+        status = self.exit_status()
+        LEAVE_TIMES.append("%s, %s: %.3f s" % (where, how, time.monotonic() - began))
+        return status
+
+    def test_a_full_log_or_output_nobody_reads_is_left_at_once(self):
+        for where, how in (("log", "Ctrl-]"), ("log", "SIGTERM"), ("output", "Ctrl-]"), ("output", "SIGTERM")):
+            with self.subTest(where=where, how=how):
+                self.socket = "hex2kit-terminal-%d-%d" % (os.getpid(), next(SERVERS))
+                for name in ("status", "fifo"):
+                    if os.path.exists(os.path.join(self.directory, name)):
+                        os.unlink(os.path.join(self.directory, name))
+                fifo = os.path.join(self.directory, "fifo")
+                os.mkfifo(fifo)
+                reader = os.open(fifo, os.O_RDONLY | os.O_NONBLOCK)  # open, never read
+                try:
+                    settings = port_settings(self.monitor.port)
+                    into = ["--log", fifo] if where == "log" else [">", fifo]
+                    self.start(["--terminal", self.link] + into)
+                    if where == "log":
+                        self.expect("Ctrl-] leaves")
+                    else:
+                        wait_until(lambda: queued_bytes(reader) > 0, "the banner in the pipe")
+                    self.monitor.flood()
+                    wait_until(lambda: pipe_is_full(reader), "a full pipe")
+                    status = self.leave_blocked(how, where)
+                    self.assertEqual(status, 0 if how == "Ctrl-]" else 1)
+                    said = "bytes found no room" if where == "log" else "bytes from the kit were not shown"
+                    joined = lambda: self.tmux("capture-pane", "-p", "-J")  # the message's wrapped lines as one
+                    wait_until(lambda: said in joined(), said)
+                    self.assertEqual(joined().count(said), 1)
+                    self.assert_terminal_put_back()
+                    self.assertEqual(port_settings(self.monitor.port), settings)
+                finally:
+                    self.monitor.quiet()
+                    os.close(reader)
+
+    def test_after_ctrl_z_and_fg_the_keys_are_raw_again(self):
+        self.tmux("new-session", "-d", "-x", "100", "-y", "30", "env", "PS1=$ ", "bash", "--norc",
+                  "--noprofile", "-i")
+        self.type("stty -a > %s/before" % self.directory, "Enter")
+        self.type("%s --terminal %s" % (HEX2KIT, self.link), "Enter")
+        self.expect("Ctrl-] leaves")
+        os.kill(int(self.pid_of_hex2kit()), 20)  # SIGTSTP, as from another terminal
+        self.expect("Stopped")
+        self.type("fg", "Enter")
+        wait_until(lambda: "-icanon" in port_settings(self.tmux("display-message", "-p", "#{pane_tty}").strip()),
+                   "raw keys again")
+        self.type("G 8000", "Enter")
+        self.expect("RUNNING AT 8000")
+        self.assertIn(b"G 8000\r", self.monitor.heard)
+        self.type("C-c")  # the kit's, not a signal
+        self.expect("BREAK")
+        self.type("C-]")
+        # The status whole or not at all, as the other sessions leave it.
+        self.type("s=$?; stty -a > {d}/after; echo $s > {d}/status.tmp; mv {d}/status.tmp {d}/status"
+                  .format(d=self.directory), "Enter")
+        self.assertEqual(self.exit_status(), 0)
+        self.assert_terminal_put_back()
+
+    def test_names_with_control_characters_are_shown_visibly(self):
+        title = "\x1b]0;PWNED\x07"
+        port = os.path.join(self.directory, "tty" + title)
+        log = os.path.join(self.directory, "log" + title)
+        # A kit whose own link has that name: pulled out, the name goes before
+        # the pair, so that it never leads to a pair made meanwhile under the
+        # same number (another test's kit, which the waiting session would take).
+        monitor = self.kit(link=port, **MONITOR).serve()
+        os.symlink("/dev/full", log)  # every write fails: the log's message
+        self.start(["--terminal", "--log", "'%s'" % log, "'%s'" % port])
+        shown = "%s/tty^[]0;PWNED^G" % self.directory
+        self.expect("Connected to %s, 9600 8N1" % shown)
+        before = self.tmux("display-message", "-p", "#{pane_title}")
+        self.type("G 8000", "Enter")
+        self.expect("%s/log^[]0;PWNED^G: the log is not written any more" % self.directory)
+        monitor.pull_out()
+        self.expect("%s is gone; waiting for it" % shown)
+        self.assertEqual(self.tmux("display-message", "-p", "#{pane_title}"), before)
+        self.assertNotIn("PWNED", before)
+        self.type("C-]")
+        self.assertEqual(self.exit_status(), 0)
+
+    def test_a_log_with_timestamps_and_the_hex_view(self):
+        log = os.path.join(self.directory, "kit.log")
+        self.start(["--terminal", "--log", log, "--timestamps", self.link])
+        self.expect("Ctrl-] leaves; Ctrl-\\ hex view on/off")
+        self.type("G 8000", "Enter")
+        self.expect("RUNNING AT 8000")
+        with open(log, "rb") as written:
+            self.assertRegex(written.read(), re.compile(
+                b"^" + STAMP + b"G 8000\r\n" + STAMP + b"RUNNING AT 8000\r\n" + STAMP + b">$"))
+        self.type("C-\\")
+        self.type("G 8000", "Enter")
+        self.expect("52 55 4E 4E 49 4E 47 20 41 54 20 38 30 30 30 0D")  # RUNNING AT 8000
+        self.type("C-\\")
+        self.type("G 8000", "Enter")
+        wait_until(lambda: self.screen().count("RUNNING AT 8000") == 2, "text again")
+        self.type("C-]")
+        self.assertEqual(self.exit_status(), 0)
+
+    def test_a_port_that_is_not_there(self):
+        self.start(["--terminal", os.path.join(self.directory, "nothing")])
+        self.assertEqual(self.exit_status(), 1)
+        self.expect("nothing: no such port")
+
 
 if __name__ == "__main__":
     HEX2KIT = os.path.abspath(sys.argv.pop(1))
     if shutil.which("tmux") is None:
         print("SKIP: tmux is not installed")
         sys.exit(77)
-    unittest.main()
+    try:
+        unittest.main()
+    finally:
+        for line in LEAVE_TIMES:
+            print("left a blocked session: " + line, file=sys.stderr)
