@@ -12,13 +12,13 @@
 #include "console/stop/signal_owner.h"
 #include "driver/command_convert.h"
 #include "driver/command_ports.h"
-#include "driver/helpers/send_text.h"
 #include "driver/command_terminal.h"
 #include "driver/command_verify.h"
 #include "driver/helpers/findings.h"
 #include "driver/helpers/go_text.h"
 #include "driver/helpers/kit_name.h"
 #include "driver/helpers/output.h"
+#include "driver/helpers/send_text.h"
 #include "driver/screen/program_driver.h"
 #include "send/kit_sender.h"
 #include "send/progress_line.h"
@@ -120,7 +120,8 @@ int SendAfterScreenRun(const Settings& settings) {
     return 2;
   }
   if (!PortTried(settings)) return 1;
-  return RunInteractive(ScreenSend{settings.port, settings.line, settings.pacing, settings.replies});
+  return RunInteractive(
+      ScreenRunSend{{settings.port, settings.line, settings.pacing, settings.replies}, settings.format});
 }
 
 }  // namespace
