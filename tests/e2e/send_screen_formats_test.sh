@@ -2,7 +2,8 @@
 # The screen run's send puts on the line what --format asks, the same bytes
 # as the command line's send of the file: the KIT text, the file's own
 # records normalised, or S-records; a file with a defect is not sent as
-# records (a stop named below the frame, nothing on the line).
+# records (a stop named below the frame, nothing on the line). --go types
+# the same start address whatever the format.
 set -u
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh" "$1"
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -75,6 +76,32 @@ PY
 done
 case $(head -c 2 "$E2E_WORK/srec.want") in S0) ;; *) e2e_fail "the S-records have no header" ;; esac
 grep -q '^:10200000' "$E2E_WORK/hex.want" || e2e_fail "the records are not in upper case"
+
+# --go: the start address record's address (not the lowest, 12000) in
+# every format, typed after the load on the command line.
+mkdir -p "$E2E_WORK/go"
+cp "$E2E_DIR/PROG.HEX" "$E2E_WORK/go/PROG.HEX"
+printf 'default = "lab"\n[kit.lab]\ngo = "G {addr}\\r"\n' >"$E2E_WORK/go/hex2kit.toml"
+sed -i 's/^:0400000500012000d6$/:0400000500012010c6/' "$E2E_WORK/go/PROG.HEX"
+for format in kit hex srec; do
+  (cd "$E2E_WORK/go" && python3 - "$real_program" "$format" <<'PY') || e2e_fail "$format: --go did not type G 12010"
+import os, pty, subprocess, sys, time, tty
+program, fmt = sys.argv[1:]
+master, slave = pty.openpty()
+tty.setraw(slave)
+proc = subprocess.Popen([program, "--send", os.ttyname(slave), "--format", fmt, "--go", "PROG.HEX"],
+                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+data = b""
+os.set_blocking(master, False)
+# The kit answers nothing: the go waits for an echo, and then fails.
+while proc.poll() is None:
+    try:
+        data += os.read(master, 65536)
+    except BlockingIOError:
+        time.sleep(0.01)
+sys.exit(0 if data.endswith(b"G 12010\r") else 1)
+PY
+done
 
 # A bad checksum: not sent as records; the stop says why below the frame.
 printf '%s\r\n' ':0420100001020304c3' ':00000001FF' >"$E2E_DIR/PROG.HEX"
