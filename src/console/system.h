@@ -63,19 +63,24 @@ void ReadOnFrom(int channel, std::uint64_t offset);
 void WriteToFile(int channel, std::string_view text);
 // Room for `count` bytes (no more than a line) after what is buffered for
 // the channel, to be filled in place and then added by FillRoom: a text
-// made there needs no copy.
+// made there needs no copy. The last `heldBack` bytes of those filled in
+// are not yet meant to be written: a stop that flushes what a channel
+// written in place buffered leaves them out, until the channel's next write
+// (or ReplaceLastByteWritten) decides them.
 char* RoomToWrite(int channel, std::size_t count);
-void FillRoom(int channel, std::size_t count);
+void FillRoom(int channel, std::size_t count, std::size_t heldBack = 0);
 // Replaces the last byte written to the channel, which is still buffered
 // when nothing was written after it, by `text`.
 void ReplaceLastByteWritten(int channel, std::string_view text);
 // A long text (a block of KIT lines) handed to the host as it lies, in one
-// write with what is buffered before it, but for its last byte, which is
-// buffered for ReplaceLastByteWritten. The `roomBefore` bytes before `text`
-// are free for what is buffered to be put in front when it fits; a short
-// text is buffered as WriteToFile does.
+// write with what is buffered before it, but for its last `heldBack` bytes
+// (at least its last byte, for ReplaceLastByteWritten), which stay buffered
+// and are held back as FillRoom holds them. The `roomBefore` bytes before
+// `text` are free for what is buffered to be put in front when it fits; a
+// short text is buffered as WriteToFile does.
 inline constexpr std::size_t BlockRoomBefore = 64;
-void WriteBlockToFile(int channel, char* text, std::size_t size, std::size_t roomBefore);
+void WriteBlockToFile(int channel, char* text, std::size_t size, std::size_t roomBefore,
+                      std::size_t heldBack);
 // A file being written is put in place, unless a break was requested before
 // (BreakStop, break_signal.h): then it is left for AbandonAllFiles.
 void CloseFile(int channel);

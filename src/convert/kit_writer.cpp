@@ -67,7 +67,8 @@ void WriteKitLine(std::string_view addressField, std::string_view hexLine, std::
   text[4] = ':';
   text[5] = ' ';
   SpreadPairs(hexLine.data() + 9, pairs, text + 6);
-  FillRoom(KitChannel, length);
+  // The data waits for the next record or the end to decide its line's end.
+  FillRoom(KitChannel, length, 3 * pairs);
   Program.PendingInKitFile = true;
 }
 

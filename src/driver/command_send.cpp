@@ -120,7 +120,8 @@ int SendAfterScreenRun(const Settings& settings) {
     return 2;
   }
   if (!PortTried(settings)) return 1;
-  return RunInteractive(ScreenSend{settings.port, settings.line, settings.pacing, settings.replies});
+  return RunInteractive(
+      ScreenRunSend{{settings.port, settings.line, settings.pacing, settings.replies}, settings.format});
 }
 
 }  // namespace

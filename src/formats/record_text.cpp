@@ -22,9 +22,3 @@ bool ReadRecordBytes(std::string_view line, char mark, std::vector<std::uint8_t>
   }
   return true;
 }
-
-void AppendHexByte(std::string& text, std::uint8_t byte) {
-  constexpr std::string_view Digits = "0123456789ABCDEF";
-  text.push_back(Digits[byte >> 4]);
-  text.push_back(Digits[byte & 0xF]);
-}

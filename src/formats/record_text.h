@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "console/hex_text.h"  // AppendHexByte
+
 // The bytes of the pairs after `mark` (either case of digit); false when
 // the line does not start with it or holds anything else.
 bool ReadRecordBytes(std::string_view line, char mark, std::vector<std::uint8_t>& bytes);
-// Two upper-case hex digits of `byte` appended to `text`.
-void AppendHexByte(std::string& text, std::uint8_t byte);

@@ -21,9 +21,9 @@ constexpr std::uint16_t KitReplyAddress = 0x4004;
 }  // namespace
 
 void SendKitFileOnScreen(const ScreenSend& send, int progressRow) {
-  const SendRequest request{send.port,   HostPathOf(Program.KitFileName), send.line,
-                            send.pacing, ScreenProgressView(progressRow), false,
-                            send.replies};
+  const std::string sentFile = send.sentFile.empty() ? HostPathOf(Program.KitFileName) : send.sentFile;
+  const SendRequest request{send.port, sentFile,    send.line, send.pacing, ScreenProgressView(progressRow),
+                            false,     send.replies};
   const SendResult result = SendKitFile(request);
   switch (result.end) {
     case SendEnd::Sent:

@@ -13,9 +13,12 @@ struct ScreenSend {
   LineSettings line;
   Pacing pacing;
   KitReplies replies;
+  // Another text than the run's KIT file to put on the line (the HEX file
+  // in another format), when not empty.
+  std::string sentFile = {};
 };
 
-// Sends the run's KIT file, complete and closed by now, its progress on
+// Sends the run's KIT file (or `sentFile`), complete and closed by now, its progress on
 // `progressRow`. A port failure is a run-time stop (the KIT file stays)
 // that names the port, or the KIT file, in the command line's words;
 // Ctrl-C or SIGINT is the break; SIGTERM and SIGHUP end the program as

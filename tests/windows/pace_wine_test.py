@@ -1,5 +1,6 @@
 """hex2kit.exe --send paced and judged by a kit's monitor under wine64: the
-cases of tests/send/pace_cases.py on a pseudo-terminal pair that wine maps
+cases of tests/send/pace_cases.py, and those of the formats, the typed
+texts and the echo window below, on a pseudo-terminal pair that wine maps
 as a COM port (as send_wine_test.py does), and the kit profiles found in
 %APPDATA%\\hex2kit\\ and beside hex2kit.exe. Skipped (77) when wine64 or the
 exe is missing.
@@ -15,8 +16,9 @@ ROOT = os.path.dirname(os.path.dirname(HERE))
 sys.path.insert(0, os.path.join(ROOT, "tests", "send"))
 sys.path.insert(0, HERE)
 import send_wine_test as wine  # noqa: E402
-from pace_cases import PaceCases  # noqa: E402
+from pace_cases import PaceCases, errors, place_of  # noqa: E402
 from send_cases import kit_text  # noqa: E402
+from simulated_kit import read_hex  # noqa: E402
 from wine_prefix import start_prefix  # noqa: E402
 
 # A name of its own: the send tests, which may run at the same time in the
@@ -32,7 +34,59 @@ def windows_folder(variable):
                           capture_output=True, text=True, check=True).stdout.strip()
 
 
-class WinePaceTest(wine.OnWine, PaceCases, unittest.TestCase):
+class FieldCases:
+    """What a send does for the kits in the field, held to the same bytes
+    under wine: a HEX file sent as its own records or as S-records, the
+    texts typed one character at a time, and bytes ahead of their
+    echoes."""
+
+    def test_hex_and_s_records_load_paced_by_echo_with_the_go(self):
+        path = self.tool_file("sdcc-count.hex")
+        want = read_hex(path)
+        for form in ("hex", "srec"):
+            with self.subTest(format=form):
+                kit = self.monitor(echo="crlf", go=b"RUNNING AT %04X\r\n")
+                self.write_profile(kit, *self.LOAD, "go = 'G {addr}\\r'")
+                status, out, err = self.run_send(kit, "--send", "--format", form, "--go", self.file_argument(path))
+                self.assertEqual((status, errors(err)), (0, []), out)
+                self.assertEqual((kit.lost, kit.memory), (0, want))
+                self.assertEqual(kit.went, min(want))
+                self.assertEqual(kit.commands, [b"L", b"G %04X" % min(want)])
+
+    def test_typed_texts_go_one_character_at_a_time(self):
+        path = self.kit_file(kit_text(3).replace(b"\n00", b"\n80"))
+        kit = self.monitor(echo="exact", go=b"RUNNING AT %04X\r\n")
+        self.write_profile(kit, *self.LOAD, "go = 'G {addr}\\r'")
+        status, out, err = self.run_send(kit, "--send", self.file_argument(path), "--go")
+        self.assertEqual((status, errors(err)), (0, []), out)
+        self.assertEqual((kit.commands, kit.went), ([b"L", b"G 8000"], 0x8000))
+        # Each character of the texts before and after the load came alone.
+        chunks = [chunk for _, _, chunk in kit.arrivals]
+        marks = [at for at, chunk in enumerate(chunks) if b"$" in chunk]
+        typed = chunks[:marks[0]] + chunks[marks[-1] + 1:]
+        self.assertEqual(b"".join(typed), b"L\rG 8000\r")
+        self.assertEqual([len(chunk) for chunk in typed], [1] * len(typed))
+
+    def test_bytes_ahead_of_their_echoes_arrive_and_a_garbled_one_is_caught(self):
+        data = kit_text(8)
+        path = self.kit_file(data)
+        kit = self.monitor(loading=True, echo="crlf", capacity=4096)
+        status, _, err = self.run_send(kit, "--send", self.port_name(kit), "--pace", "echo", "--echo-window", "32",
+                                       "--success", "OK", self.file_argument(path))
+        self.assertEqual((status, errors(err)), (0, []))
+        self.assertEqual((kit.lost, bytes(kit.received)), (0, data))
+        index = data.index(b"\n", 40) + 9
+        kit = self.monitor(loading=True, echo="exact", garble_at=index, capacity=4096)
+        status, out, err = self.run_send(kit, "--send", self.port_name(kit), "--pace", "echo", "--echo-window", "8",
+                                         "--reply-timeout", "400", self.file_argument(path))
+        line, column = place_of(data, index)
+        self.assertEqual((status, out), (1, ""))
+        self.assertEqual(err, "hex2kit: %s: line %d, column %d: sent '%s', the kit echoed '%s'; 7 bytes after it "
+                         "were already sent\n" % (self.port_name(kit), line, column, chr(data[index]),
+                                                   chr(data[index] ^ 1)))
+
+
+class WinePaceTest(wine.OnWine, FieldCases, PaceCases, unittest.TestCase):
     port = PORT
 
     def tearDown(self):

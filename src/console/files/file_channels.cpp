@@ -49,7 +49,7 @@ void StartChannel(FileChannel& file, ChannelMode mode, int descriptor, std::stri
   file.descriptor = descriptor;
   file.hostPath = std::move(hostPath);
   file.buffer.resize(mode == ChannelMode::Reading ? ReadBufferSize : WriteBufferSize);
-  file.begin = file.end = 0;
+  file.begin = file.end = file.heldBack = 0;
   file.hostEnd = false;
   file.waitsForInput = mode == ChannelMode::Reading && !ReadsWithoutWaiting(descriptor);
   file.waitsForOutput = mode == ChannelMode::Writing && descriptor >= 0 && !WritesWithoutWaiting(descriptor);
@@ -65,7 +65,7 @@ void ResetChannel(FileChannel& file) {
   file.ownsDescriptor = true;
   file.hostPath.clear();
   file.temporaryPath.clear();
-  file.begin = file.end = 0;
+  file.begin = file.end = file.heldBack = 0;
   file.waitsForInput = file.waitsForOutput = file.unnamed = file.inPlace = false;
   file.written = file.roomLimit = file.roomEnd = 0;
 }
@@ -194,11 +194,11 @@ void PutInPlace(FileChannel& file) {
 }
 
 // Standard output (or a device) gets what was written before the stop,
-// unless a break stops the writing; nothing can be done about a failure
-// any more.
+// but for the bytes held back, unless a break stops the writing; nothing
+// can be done about a failure any more.
 void FlushQuietly(FileChannel& file) {
-  WriteOut(file, file.buffer.data(), file.end);
-  file.end = 0;
+  WriteOut(file, file.buffer.data(), file.end - file.heldBack);
+  file.end = file.heldBack = 0;
 }
 
 // The channel is closed and what it wrote is thrown away, but for what a

@@ -28,6 +28,7 @@ struct FileChannel {
   UntouchedBytes buffer;        // ReadBufferSize or WriteBufferSize bytes while open
   std::size_t begin = 0;        // reading: unread bytes are [begin, end)
   std::size_t end = 0;          // writing: buffered bytes are [0, end)
+  std::size_t heldBack = 0;     // writing: the last bytes buffered, not yet meant to be written
   bool hostEnd = false;         // reading: the host has no more bytes
   bool waitsForInput = false;   // reading: a read may block (a pipe, a device), so a wait comes first
   bool unnamed = false;         // writing: the file has no name until it is put in place

@@ -103,6 +103,7 @@ void ReserveFileSpace(int channel, std::uint64_t bytes) {
 
 void WriteToFile(int channel, std::string_view text) {
   FileChannel& file = ChannelInUse(channel, ChannelMode::Writing, WriteAddress);
+  file.heldBack = 0;  // what was held back is decided by this write
   if (text.size() > file.buffer.size() - file.end) {
     FlushChannel(file);
     if (text.size() >= file.buffer.size())
@@ -119,13 +120,21 @@ char* RoomToWrite(int channel, std::size_t count) {
   return file.buffer.data() + file.end;
 }
 
-void FillRoom(int channel, std::size_t count) {
-  ChannelInUse(channel, ChannelMode::Writing, RoomAddress).end += count;
+void FillRoom(int channel, std::size_t count, std::size_t heldBack) {
+  FileChannel& file = ChannelInUse(channel, ChannelMode::Writing, RoomAddress);
+  file.end += count;
+  file.heldBack = heldBack;
 }
 
-void WriteBlockToFile(int channel, char* text, std::size_t size, std::size_t roomBefore) {
+void WriteBlockToFile(int channel, char* text, std::size_t size, std::size_t roomBefore,
+                      std::size_t heldBack) {
   FileChannel& file = ChannelInUse(channel, ChannelMode::Writing, BlockWriteAddress);
-  if (size < ShortestBlockWritten) return WriteToFile(channel, std::string_view(text, size));
+  if (heldBack > size) RaiseError(ErrorNumber::IllegalFunctionCall, BlockWriteAddress);
+  if (size < ShortestBlockWritten) {
+    WriteToFile(channel, std::string_view(text, size));
+    file.heldBack = heldBack;
+    return;
+  }
   if (file.end <= roomBefore) {
     text -= file.end;
     size += file.end;
@@ -133,15 +142,19 @@ void WriteBlockToFile(int channel, char* text, std::size_t size, std::size_t roo
     file.end = 0;
   }
   if (file.end > 0) FlushChannel(file);
-  WriteAllBytes(file, text, size - 1, BlockWriteAddress);
+  // The buffer keeps at least the last byte, for ReplaceLastByteWritten.
+  const std::size_t kept = std::max<std::size_t>(heldBack, 1);
+  WriteAllBytes(file, text, size - kept, BlockWriteAddress);
   SetRoomAhead(file);
-  file.buffer[0] = text[size - 1];
-  file.end = 1;
+  std::memcpy(file.buffer.data(), text + size - kept, kept);
+  file.end = kept;
+  file.heldBack = heldBack;
 }
 
 void ReplaceLastByteWritten(int channel, std::string_view text) {
   FileChannel& file = ChannelInUse(channel, ChannelMode::Writing, ReplaceAddress);
   if (file.end == 0 || text.empty()) RaiseError(ErrorNumber::IllegalFunctionCall, ReplaceAddress);
+  file.heldBack = 0;
   file.buffer[file.end - 1] = text[0];
   WriteToFile(channel, text.substr(1));
 }

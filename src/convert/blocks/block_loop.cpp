@@ -30,12 +30,21 @@ BlockPlan ForcedPlan;
 
 constexpr std::uint16_t OutOfMemoryAddress = 0x3040;
 
+// The data of the last KIT line of a block's text: what follows the ": "
+// after its address (data pairs hold no colon).
+std::size_t OpenLineData(std::string_view text) {
+  const std::size_t colon = text.rfind(':');
+  return colon == std::string_view::npos ? 0 : text.size() - std::min(text.size(), colon + 2);
+}
+
 // The block's KIT lines from its start up to `textEnd`, after the KIT line
-// before them is closed; the last keeps its closing blank.
+// before them is closed; the last keeps its closing blank, and its data is
+// held back as the record loop holds it back.
 void WriteKitLines(ConvertedBlock& block, std::size_t textEnd) {
   if (textEnd == 0) return;
   CloseKitLine(Program.LineEnd);
-  WriteBlockToFile(KitChannel, block.TextBase(), textEnd, BlockRoomBefore);
+  const std::size_t heldBack = OpenLineData(std::string_view(block.TextBase(), textEnd));
+  WriteBlockToFile(KitChannel, block.TextBase(), textEnd, BlockRoomBefore, heldBack);
   Program.PendingInKitFile = true;
 }
 

@@ -19,15 +19,29 @@ std::string HeaderOf(std::string_view hexFile) {
   return std::string(slash == std::string_view::npos ? hexFile : hexFile.substr(slash + 1)).substr(0, 40);
 }
 
-bool ReadWholeText(std::string_view hexFile, std::string& text) {
+std::string WholeTextOf(std::string_view hexFile) {
+  OpenHexInput(hexFile);
+  std::string text;
+  std::string line;
+  while (!AtEnd(HexChannel)) {
+    ReadLine(HexChannel, line);
+    text.append(line).push_back('\n');
+  }
+  CloseFile(HexChannel);
+  return text;
+}
+
+}  // namespace
+
+std::string SendTextOf(std::string_view hexFile, std::string_view hostPath, SendFormat format) {
+  const std::string hexText = WholeTextOf(hexFile);
+  return format == SendFormat::Srec ? SRecordText(HexLoadOf(hexText), HeaderOf(hostPath))
+                                    : NormalisedHexText(hexText);
+}
+
+bool ReadSendText(std::string_view hexFile, SendFormat format, std::string& text) {
   try {
-    OpenHexInput(hexFile);
-    std::string line;
-    while (!AtEnd(HexChannel)) {
-      ReadLine(HexChannel, line);
-      text.append(line).push_back('\n');
-    }
-    CloseAllFiles();
+    text = SendTextOf(hexFile, hexFile, format);
     return true;
   } catch (const RunTimeError& error) {
     AbandonAllFiles();
@@ -36,27 +50,17 @@ bool ReadWholeText(std::string_view hexFile, std::string& text) {
   return false;
 }
 
-}  // namespace
-
-bool ReadSendText(std::string_view hexFile, SendFormat format, std::string& text) {
-  std::string hexText;
-  if (!ReadWholeText(hexFile, hexText)) return false;
-  text = format == SendFormat::Srec ? SRecordText(HexLoadOf(hexText), HeaderOf(hexFile))
-                                    : NormalisedHexText(hexText);
-  return true;
-}
-
-SendTextFile::SendTextFile(const std::string& kitFile, const std::string& text) {
-  const std::string path = TemporaryNameBeside(kitFile);
-  std::FILE* file = std::fopen(path.c_str(), "wb");
+SendTextFile::SendTextFile(const std::string& kitFile, const std::string& text)
+    : attempted_(TemporaryNameBeside(kitFile)) {
+  std::FILE* file = std::fopen(attempted_.c_str(), "wb");
   const bool written = file != nullptr && std::fwrite(text.data(), 1, text.size(), file) == text.size();
   const int problem = errno;
   if (file != nullptr && std::fclose(file) == 0 && written) {
-    path_ = path;
+    path_ = attempted_;
     return;
   }
-  std::remove(path.c_str());
-  ReportFailure(path, std::strerror(problem));
+  std::remove(attempted_.c_str());
+  problem_ = std::strerror(problem);
 }
 
 SendTextFile::~SendTextFile() {
@@ -71,7 +75,10 @@ bool TakeSendText(std::string_view hexFile, SendFormat format, std::optional<Sen
   std::string text;
   if (!ReadSendText(hexFile, format, text)) return false;
   sendText.emplace(kitFile, text);
-  if (sendText->path().empty()) return false;
+  if (sendText->path().empty()) {
+    ReportFailure(sendText->attempted(), sendText->problem());
+    return false;
+  }
   kitFile = sendText->path();
   return true;
 }

@@ -13,10 +13,13 @@
 // The file's text in `format` (Hex or Srec); false, reported on standard
 // error, when the file cannot be read.
 bool ReadSendText(std::string_view hexFile, SendFormat format, std::string& text);
+// The same text of the file as OpenForReading names it (or "-"), the S0
+// header naming `hostPath`; a file that cannot be read is a run-time stop.
+std::string SendTextOf(std::string_view hexFile, std::string_view hostPath, SendFormat format);
 
 // A temporary file beside `kitFile` holding the text to send, removed when
-// this goes; its path is empty when it could not be written (reported on
-// standard error).
+// this goes; its path is empty when it could not be written, and then
+// `problem` says why of the file `attempted`.
 class SendTextFile {
  public:
   SendTextFile(const std::string& kitFile, const std::string& text);
@@ -24,9 +27,13 @@ class SendTextFile {
   SendTextFile(const SendTextFile&) = delete;
   SendTextFile& operator=(const SendTextFile&) = delete;
   const std::string& path() const { return path_; }
+  const std::string& attempted() const { return attempted_; }
+  const std::string& problem() const { return problem_; }
 
  private:
   std::string path_;
+  std::string attempted_;
+  std::string problem_;
 };
 
 // For a send of HEX file `hexFile` (its KIT file made already) in

@@ -20,7 +20,7 @@
 #include "select/typed_name.h"
 #include "state/program_state.h"
 
-void ProgramDriver(const std::optional<ScreenSend>& send) {
+void ProgramDriver(const std::optional<ScreenRunSend>& send) {
   Program.LineEnd = "\r\n";
   DrawScreenFrame();
   if (ListHexFiles() == ListingOutcome::NoHexFile) {
@@ -55,9 +55,9 @@ constexpr int QuietProgressRow = 13;
 int SendProgressRow() { return Program.EchoOn == 1 ? RowBelowEcho() : QuietProgressRow; }
 }  // namespace
 
-void FinishRun(const std::optional<ScreenSend>& send) {
+void FinishRun(const std::optional<ScreenRunSend>& send) {
   FinishConversion();
-  if (send) SendKitFileOnScreen(*send, SendProgressRow());
+  if (send) SendOnScreen(*send, SendProgressRow());
   RemoveExactFile(ListingFile);
   EndProgram(0);
 }
@@ -80,7 +80,7 @@ std::optional<RunTimeError> StopOfRun;
 
 // A failure anywhere in the run ends in the run-time stop; SIGINT from
 // outside, seen by a read as a break, ends it as Ctrl-C does.
-[[noreturn]] void RunScreenProgram(const std::optional<ScreenSend>& send) {
+[[noreturn]] void RunScreenProgram(const std::optional<ScreenRunSend>& send) {
   try {
     ProgramDriver(send);
   } catch (const RunTimeError& error) {
@@ -91,7 +91,7 @@ std::optional<RunTimeError> StopOfRun;
   }
 }
 
-int RunOnConsole(const std::optional<ScreenSend>& send) {
+int RunOnConsole(const std::optional<ScreenRunSend>& send) {
   const ConsoleDeviceGuard guard;
   StopOfRun.reset();
   try {
@@ -135,7 +135,7 @@ void ShowStopNote(const RunTimeError& stop) {
 
 }  // namespace
 
-int RunInteractive(const std::optional<ScreenSend>& send) {
+int RunInteractive(const std::optional<ScreenRunSend>& send) {
   const ModeStart screenRun(FileNaming::Dos);
   const int status = RunOnConsole(send);
   // Below the frame, once the terminal is itself again: what the checks
