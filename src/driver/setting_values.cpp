@@ -86,7 +86,8 @@ std::string ReadEchoWindow(std::string_view text, Settings& settings) {
   const char* end = text.data() + text.size();
   const auto [stop, error] = std::from_chars(text.data(), end, window);
   if (text.empty() || error != std::errc() || stop != end || window < 1 || window > WidestEchoWindow)
-    return " needs a number of bytes from 1 to " + std::to_string(WidestEchoWindow) + ", not " + std::string(text);
+    return " needs a number of bytes from 1 to " + std::to_string(WidestEchoWindow) + ", not " +
+           std::string(text);
   settings.replies.echoWindow = window;
   return {};
 }

@@ -33,5 +33,5 @@ class SendTextFile {
 // `format`: for Hex or Srec, the checks' defects refuse it (reported,
 // false), else the text is made and written, and `kitFile` becomes the
 // temporary file's path; for Kit, nothing changes.
-bool TakeSendText(std::string_view hexFile, SendFormat format,
-                  std::optional<SendTextFile>& sendText, std::string& kitFile);
+bool TakeSendText(std::string_view hexFile, SendFormat format, std::optional<SendTextFile>& sendText,
+                  std::string& kitFile);
