@@ -51,19 +51,20 @@ struct CommandOptions {
   std::string_view sendArgument;  // what followed --send: its PORT, or with a port known, its FILE
   std::string_view config;        // --config FILE: the file of kit profiles
   std::string_view kitName;       // --kit NAME
+  bool quiet = false;             // -q, --quiet: no progress line
   bool go = false;                // --go [ADDR]: the kit's go text after a good send
   std::string_view goAddress;
-  KitSettings kit;         // every key of a kit: from its flag, else from the kit's profile
-  bool terminal = false;   // --terminal: a session on the kit's line (after the send, with --send)
-  std::string_view enter;  // --enter: what Enter sends in the session
-  std::string_view log;    // --log FILE: what the kit sends, appended
+  KitSettings kit;          // every key of a kit: from its flag, else from the kit's profile
+  bool terminal = false;    // --terminal: a session on the kit's line (after the send, with --send)
+  std::string_view enter;   // --enter: what Enter sends in the session
+  std::string_view log;     // --log FILE: what the kit sends, appended
   bool timestamps = false;  // --timestamps: each line of the log with its time
-  bool raw = false;        // --raw: the kit's bytes shown as they are
-  bool verify = false;     // --verify: the kit's memory against FILE (after --send: the file sent)
-  std::string_view range;  // --range START-END: the addresses to dump
-  std::string_view idle;   // --idle MS: silence after data that ends a dump
-  KitMemory memory;        // --memory RANGES: the kit's memory, for the checks and the send
-  std::string problem;     // a usage error; empty when the command line is sound
+  bool raw = false;         // --raw: the kit's bytes shown as they are
+  bool verify = false;      // --verify: the kit's memory against FILE (after --send: the file sent)
+  std::string_view range;   // --range START-END: the addresses to dump
+  std::string_view idle;    // --idle MS: silence after data that ends a dump
+  KitMemory memory;         // --memory RANGES: the kit's memory, for the checks and the send
+  std::string problem;      // a usage error; empty when the command line is sound
 };
 
 // argv as main gets it. An option given where it does nothing (--baud

@@ -74,6 +74,9 @@ bool TakeGoText(const Settings& settings, bool converted, SendRequest& request) 
   return true;
 }
 
+// The progress line is for a person watching: on a terminal, unless -q.
+bool ShowsProgress(const Settings& settings) { return !settings.quiet && StandardErrorIsTerminal(); }
+
 int SendFile(const Settings& settings) {
   std::string kitFile(settings.files[0]);
   const bool converted = !IsKitFile(kitFile);
@@ -82,7 +85,7 @@ int SendFile(const Settings& settings) {
                       kitFile,
                       settings.line,
                       settings.pacing,
-                      StandardErrorIsTerminal() ? ProgressLineView() : SendView{},
+                      ShowsProgress(settings) ? ProgressLineView() : SendView{},
                       settings.terminal,
                       settings.replies};
   if (!TakeGoText(settings, converted, request)) return FailureStatus();

@@ -10,14 +10,13 @@
 #include <vector>
 
 #include "check/kit_memory.h"
-#include "formats/send_formats.h"
 #include "driver/command_options.h"
+#include "formats/send_formats.h"
 #include "profile/kit_keys.h"
 #include "receive/memory_image.h"
 #include "send/kit_replies.h"
 #include "serial/line_settings.h"
 #include "talk/typed_keys.h"
-
 
 struct Settings {
   CommandMode mode = CommandMode::Convert;
@@ -32,7 +31,7 @@ struct Settings {
   std::string port;
   LineSettings line;
   Pacing pacing;
-  KitReplies replies;  // replies.go is filled in at the send, with its address
+  KitReplies replies;                   // replies.go is filled in at the send, with its address
   SendFormat format = SendFormat::Kit;  // what the send makes of the file (the key `format`)
 
   // The dump of --receive and --verify.
@@ -50,6 +49,7 @@ struct Settings {
   bool raw = false;
   bool timestamps = false;  // each line of the log with its time
 
+  bool quiet = false;     // -q, --quiet: no progress line
   bool verify = false;    // --verify (after --send: of the file sent)
   bool go = false;        // --go [ADDR]
   std::string goAddress;  // "" for the file's start
