@@ -217,7 +217,7 @@ TEST_F(SettingsTable, AutoIsTheUsbPortForEveryModeThatTakesAPort) {
     const CommandOutcome outcome = RunHex2kit(arguments);
     SCOPED_TRACE(arguments[0] + " " + arguments[1]);
     if (outcome.err.starts_with("hex2kit: auto: /dev/")) continue;  // this machine has one USB port
-    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.status, 3);
     EXPECT_TRUE(outcome.err.starts_with("hex2kit: auto: ")) << outcome.err;
     EXPECT_NE(outcome.err.find("USB serial port"), std::string::npos) << outcome.err;
     EXPECT_FALSE(std::filesystem::exists(directory / "O.HEX"));

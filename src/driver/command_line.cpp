@@ -15,6 +15,7 @@
 #include "driver/modes.h"
 #include "driver/screen/program_driver.h"
 #include "driver/settings_reading.h"
+#include "state/failure.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ namespace {
 int RunMode(const ModeRow& row, Settings& settings) {
   if (row.check != nullptr)
     if (const std::string problem = row.check(settings); !problem.empty()) return UsageError(problem);
-  if ((row.needs & NeedsPort) != 0 && !ResolvePortSetting(settings)) return 1;
+  if ((row.needs & NeedsPort) != 0 && !ResolvePortSetting(settings)) return FailureStatus();
   const ModeStart commandLine(FileNaming::Host);
   return row.run(settings);
 }

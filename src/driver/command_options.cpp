@@ -107,6 +107,8 @@ constexpr std::array OptionRules{
     OptionRule{"", "--config", Value, "FILE", Profiled, "", TakeValue<&CommandOptions::config>},
     // The one option of a kit's key that is an action: --go types the key
     // `go`, the go text, after a good send.
+    // No progress line, even on a terminal.
+    OptionRule{"-q", "--quiet", Flag, "", Sending, "", TakeFlag<&CommandOptions::quiet>},
     OptionRule{"", "--go", Takes::MaybeAddress, "ADDR", Sending, "", TakeGo},
     // The keys of a kit's profile, each under its own name; their values
     // when not given are the key table's (profile/kit_keys.cpp).

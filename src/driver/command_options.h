@@ -51,6 +51,7 @@ struct CommandOptions {
   std::string_view sendArgument;  // what followed --send: its PORT, or with a port known, its FILE
   std::string_view config;        // --config FILE: the file of kit profiles
   std::string_view kitName;       // --kit NAME
+  bool quiet = false;             // -q, --quiet: no progress line
   bool go = false;                // --go [ADDR]: the kit's go text after a good send
   std::string_view goAddress;
   KitSettings kit;          // every key of a kit: from its flag, else from the kit's profile

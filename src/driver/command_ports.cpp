@@ -12,6 +12,7 @@ std::string PortsUsageProblem(const Settings& settings) {
 std::optional<std::string> PortToOpen(std::string_view given) {
   const PortChoice choice = ResolvePortName(given);
   if (!choice.problem.empty()) {
+    NoteFailure(Failure::Port);
     PrintError("hex2kit: " + choice.problem + "\n");
     return std::nullopt;
   }

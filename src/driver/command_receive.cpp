@@ -61,10 +61,10 @@ bool ShortOfRange(const Settings& settings, const MemoryImage& image) {
   const std::vector<AddressRange> missing = MissingRanges(image, settings.range);
   if (missing.empty()) return false;
   const std::uint64_t asked = std::uint64_t{settings.range.last} - settings.range.first + 1;
-  ReportFailure(settings.port, "the dump did not give " + RangeListText(missing) + " (" +
-                                   std::to_string(asked - image.byteCount) + " of the " +
-                                   std::to_string(asked) + " bytes of --range " + RangeText(settings.range) +
-                                   "); nothing written");
+  ReportFailureOf(Failure::Kit, settings.port,
+                  "the dump did not give " + RangeListText(missing) + " (" +
+                      std::to_string(asked - image.byteCount) + " of the " + std::to_string(asked) +
+                      " bytes of --range " + RangeText(settings.range) + "); nothing written");
   return true;
 }
 
@@ -77,7 +77,7 @@ bool Receive(const Settings& settings, DumpReader& reader) {
     const KitPortSession session;
     const PortOutcome opened = OpenSerialPort(settings.port, settings.line);
     if (opened.problem != PortProblem::None) {
-      ReportFailure(settings.port, PortProblemText(opened, settings.line));
+      ReportFailureOf(Failure::Port, settings.port, PortProblemText(opened, settings.line));
       return false;
     }
     if (settings.hasRange) reader.memory.kept = {settings.range};
@@ -85,11 +85,12 @@ bool Receive(const Settings& settings, DumpReader& reader) {
     outcome = ReadKitDump(ask, reader);
   }
   if (outcome.end != DumpEnd::Complete) {
-    ReportFailure(settings.port, DumpFailureText(outcome, reader, ask, settings.line) + "; nothing written");
+    ReportFailureOf(DumpFailureKind(outcome.end), settings.port,
+                    DumpFailureText(outcome, reader, ask, settings.line) + "; nothing written");
     return false;
   }
   if (reader.memory.image.byteCount == 0) {
-    ReportFailure(settings.port, "the dump held no data; nothing written");
+    ReportFailureOf(Failure::Kit, settings.port, "the dump held no data; nothing written");
     return false;
   }
   return !ShortOfRange(settings, reader.memory.image);
@@ -101,10 +102,10 @@ std::string ReceiveUsageProblem(const Settings& settings) { return DumpUsageProb
 
 int RunReceive(const Settings& settings) {
   DumpReader reader;
-  if (!Receive(settings, reader)) return 1;
+  if (!Receive(settings, reader)) return FailureStatus();
   ReportWarnings(settings, reader);
   const std::string_view out = settings.files.back();
-  if (!WriteHexFileOf(reader.memory.image, out)) return 1;
+  if (!WriteHexFileOf(reader.memory.image, out)) return FailureStatus();
   // Standard output that carries the HEX text carries nothing else.
   if (out == "-")
     PrintError(ReceivedText(settings, reader, out));

@@ -40,12 +40,18 @@ bool ConvertForSending(const Settings& settings, std::string& kitFile) {
   return true;
 }
 
+Failure FailureOf(SendEnd end) {
+  if (end == SendEnd::PortFailed) return Failure::Port;
+  if (end == SendEnd::Refused) return Failure::Kit;
+  return Failure::File;  // the KIT file unreadable, or a stop asked
+}
+
 int ReportSend(const SendRequest& request, const SendResult& result) {
   if (result.end != SendEnd::Sent) {
-    ReportFailure(request.port, SendFailureText(result, request.line));
+    ReportFailureOf(FailureOf(result.end), request.port, SendFailureText(result, request.line));
     // The kit's lines after the one that judged the load say why.
     for (const std::string& line : result.kitLines) ReportFailure(request.port, line);
-    return 1;
+    return FailureStatus();
   }
   std::string out = SentText(result.sentBytes, request.port) + "\n";
   if (!result.kitLine.empty()) out += result.kitLine + "\n";
@@ -68,22 +74,26 @@ bool TakeGoText(const Settings& settings, bool converted, SendRequest& request) 
   return true;
 }
 
+// The progress line is for a person watching: on a terminal, unless -q.
+bool ShowsProgress(const Settings& settings) { return !settings.quiet && StandardErrorIsTerminal(); }
+
 int SendFile(const Settings& settings) {
   std::string kitFile(settings.files[0]);
   const bool converted = !IsKitFile(kitFile);
-  if (converted && !ConvertForSending(settings, kitFile)) return 1;
+  if (converted && !ConvertForSending(settings, kitFile)) return FailureStatus();
   SendRequest request{settings.port,
                       kitFile,
                       settings.line,
                       settings.pacing,
-                      StandardErrorIsTerminal() ? ProgressLineView() : SendView{},
+                      ShowsProgress(settings) ? ProgressLineView() : SendView{},
                       settings.terminal,
                       settings.replies};
-  if (!TakeGoText(settings, converted, request)) return 1;
-  if (converted && KitMemoryRefuses(settings.files[0])) return 1;
+  if (!TakeGoText(settings, converted, request)) return FailureStatus();
+  if (converted && KitMemoryRefuses(settings.files[0])) return FailureStatus();
   // A HEX file in another format goes as that text; a .KIT file as it is.
   std::optional<SendTextFile> sendText;
-  if (converted && !TakeSendText(settings.files[0], settings.format, sendText, request.kitFile)) return 1;
+  if (converted && !TakeSendText(settings.files[0], settings.format, sendText, request.kitFile))
+    return FailureStatus();
   // One scope over the send and the session after it: the port stays as the
   // send left it until the session is over.
   const StopMeaningScope stops(StopMeaning::StopPort);
@@ -109,7 +119,7 @@ PortOutcome TryPort(const std::string& port, const LineSettings& line) {
 bool PortTried(const Settings& settings) {
   const PortOutcome tried = TryPort(settings.port, settings.line);
   if (tried.problem == PortProblem::None) return true;
-  ReportFailure(settings.port, PortProblemText(tried, settings.line));
+  ReportFailureOf(Failure::Port, settings.port, PortProblemText(tried, settings.line));
   return false;
 }
 
@@ -119,7 +129,7 @@ int SendAfterScreenRun(const Settings& settings) {
         "hex2kit: --send without a FILE runs the screen, which needs a terminal; give a FILE to send\n");
     return 2;
   }
-  if (!PortTried(settings)) return 1;
+  if (!PortTried(settings)) return FailureStatus();
   return RunInteractive(
       ScreenRunSend{{settings.port, settings.line, settings.pacing, settings.replies}, settings.format});
 }
@@ -151,6 +161,6 @@ int RunSend(const Settings& settings) {
   if (settings.files.empty()) return SendAfterScreenRun(settings);
   // A program that does not fit the kit's memory is refused without
   // touching the port: its conversion and checks come first then.
-  if (settings.memory.ranges.empty() && !PortTried(settings)) return 1;
+  if (settings.memory.ranges.empty() && !PortTried(settings)) return FailureStatus();
   return SendFile(settings);
 }

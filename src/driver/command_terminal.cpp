@@ -28,8 +28,8 @@ int ReportTalk(const TalkRequest& request, const TalkResult& result) {
       ReportFailure(request.port, "interrupted");
       return 1;
     case TalkEnd::PortFailed:
-      ReportFailure(request.port, PortProblemText(result.port, request.line));
-      return 1;
+      ReportFailureOf(Failure::Port, request.port, PortProblemText(result.port, request.line));
+      return FailureStatus();
     case TalkEnd::LogFailed:
       ReportFailure(request.logPath, result.logProblem);
       return 1;

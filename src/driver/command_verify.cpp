@@ -50,7 +50,7 @@ bool DumpKit(const Settings& settings, const std::vector<DumpAsk>& asks, DumpedM
   const KitPortSession session;
   const PortOutcome opened = OpenSerialPort(settings.port, settings.line);
   if (opened.problem != PortProblem::None) {
-    ReportFailure(settings.port, PortProblemText(opened, settings.line));
+    ReportFailureOf(Failure::Port, settings.port, PortProblemText(opened, settings.line));
     return false;
   }
   for (const DumpAsk& ask : asks) {
@@ -60,7 +60,8 @@ bool DumpKit(const Settings& settings, const std::vector<DumpAsk>& asks, DumpedM
     const DumpOutcome outcome = ReadKitDump(ask, reader);
     kit = std::move(reader.memory);
     if (outcome.end != DumpEnd::Complete) {
-      ReportFailure(settings.port, DumpFailureText(outcome, reader, ask, settings.line));
+      ReportFailureOf(DumpFailureKind(outcome.end), settings.port,
+                      DumpFailureText(outcome, reader, ask, settings.line));
       return false;
     }
   }
@@ -80,7 +81,7 @@ bool DumpContradicts(const Settings& settings, const DumpedMemory& kit) {
   std::string count = "the dump gave " + std::to_string(kit.conflictCount) +
                       (kit.conflictCount == 1 ? " address" : " addresses") + " two different bytes";
   if (kit.conflictCount > ConflictsKept) count += " (the first " + std::to_string(ConflictsKept) + " shown)";
-  ReportFailure(settings.port, count + "; not verified");
+  ReportFailureOf(Failure::Kit, settings.port, count + "; not verified");
   return true;
 }
 
@@ -116,20 +117,21 @@ int Compare(const Settings& settings, const MemoryImage& expected, const MemoryI
   std::string count = std::to_string(differences) + " of " + std::to_string(expected.byteCount) +
                       (differences == 1 ? " bytes differs" : " bytes differ");
   if (differences > DifferencesShown) count += " (the first " + std::to_string(DifferencesShown) + " shown)";
-  ReportFailure(settings.port, count);
-  return 1;
+  ReportFailureOf(Failure::Kit, settings.port, count);
+  return FailureStatus();
 }
 
 int Verify(const Settings& settings, std::string_view file) {
   MemoryImage expected;
-  if (!ReadFileImage(file, expected)) return 1;
+  if (!ReadFileImage(file, expected)) return FailureStatus();
   if (expected.byteCount == 0) {
     ReportFailure(file, "holds no data to verify");
-    return 1;
+    return FailureStatus();
   }
   DumpedMemory kit;
   kit.kept = ImageRanges(expected);
-  if (!DumpKit(settings, AsksOf(settings, expected), kit) || DumpContradicts(settings, kit)) return 1;
+  if (!DumpKit(settings, AsksOf(settings, expected), kit) || DumpContradicts(settings, kit))
+    return FailureStatus();
   return Compare(settings, expected, kit.image, file);
 }
 

@@ -49,6 +49,7 @@ struct Settings {
   bool raw = false;
   bool timestamps = false;  // each line of the log with its time
 
+  bool quiet = false;     // -q, --quiet: no progress line
   bool verify = false;    // --verify (after --send: of the file sent)
   bool go = false;        // --go [ADDR]
   std::string goAddress;  // "" for the file's start

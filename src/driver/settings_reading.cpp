@@ -81,6 +81,7 @@ void CopyPlainOptions(const CommandOptions& options, Settings& settings) {
   settings.enterGiven = !options.enter.empty();
   settings.idleGiven = !options.idle.empty();
   settings.verify = options.verify;
+  settings.quiet = options.quiet;
   settings.go = options.go;
   settings.goAddress = options.goAddress;
   settings.config = options.config;

@@ -81,7 +81,7 @@ cmp -s "$E2E_DIR/PROG.KIT" "$E2E_WORK/expected.kit" || e2e_fail "PROG.KIT differ
 rm -rf "$E2E_DIR/PROG.KIT" "$E2E_DIR/.e2e"
 start_send /dev/hex2kit-no-such-port
 e2e_wait_file status
-e2e_expect_status 1
+e2e_expect_status 3
 e2e_expect_terminal_restored
 [ "$(e2e_row 1 | sed 's/ *$//')" = "hex2kit: /dev/hex2kit-no-such-port: no such port" ] ||
   e2e_fail "row 1: |$(e2e_row 1)|"

@@ -136,7 +136,7 @@ def main():
                 raise AssertionError("the memory received differs: " + compared.stdout + compared.stderr)
             expect(run("--port", kit.port, "--verify", "PROG.HEX", cwd=lab), 0, "VERIFIED")
             talk(kit.port, b"L\r$\r\n2000: 00 00 00 00\r\n$", b"> ")
-            expect(run("--port", kit.port, "--verify", "PROG.HEX", cwd=lab), 1, "the kit holds 00")
+            expect(run("--port", kit.port, "--verify", "PROG.HEX", cwd=lab), 4, "the kit holds 00")
             send_as_intel_hex(lab, kit.port)
             expect(run("--port", kit.port, "--verify", "PROG.HEX", cwd=lab), 0, "VERIFIED")
     print(f"the lab's day took {time.monotonic() - began:.1f} s")

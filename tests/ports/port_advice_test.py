@@ -66,7 +66,7 @@ class PortAdviceTest(unittest.TestCase):
     def test_a_user_outside_the_group_is_told_the_group_and_the_command(self):
         self.set_node("dialout", 0o660)
         result = as_user("--send", self.port, self.kit)
-        self.assertEqual((result.returncode, result.stdout), (1, ""))
+        self.assertEqual((result.returncode, result.stdout), (3, ""))
         self.assertEqual(result.stderr, "hex2kit: %s: permission denied: not in group dialout: sudo usermod -aG "
                          "dialout %s, then log in again\n" % (self.port, USER))
 
@@ -77,7 +77,7 @@ class PortAdviceTest(unittest.TestCase):
             result = as_user("--send", self.port, self.kit, groups="--clear-groups")
         finally:
             run(["gpasswd", "-d", USER, "dialout"])
-        self.assertEqual(result.returncode, 1)
+        self.assertEqual(result.returncode, 3)
         self.assertEqual(result.stderr, "hex2kit: %s: permission denied: in group dialout only since you last "
                          "logged in: log in again (or run newgrp dialout)\n" % self.port)
 
@@ -86,7 +86,7 @@ class PortAdviceTest(unittest.TestCase):
             with self.subTest(group=group, mode=oct(mode)):
                 self.set_node(group, mode)
                 result = as_user("--send", self.port, self.kit)
-                self.assertEqual(result.returncode, 1)
+                self.assertEqual(result.returncode, 3)
                 self.assertTrue(result.stderr.startswith(
                     "hex2kit: %s: permission denied: only root may open it (root:%s, mode %o): sudo chgrp dialout %s"
                     % (self.port, group, mode, self.port)), result.stderr)
@@ -112,7 +112,7 @@ class PortAdviceTest(unittest.TestCase):
             holder.stdin.close()
             holder.wait(timeout=DEADLINE)
             holder.stdout.close()
-        self.assertEqual(result.returncode, 1)
+        self.assertEqual(result.returncode, 3)
         self.assertEqual(result.stderr, "hex2kit: %s: busy: another program is using the port: PID %d (kit-holder)\n"
                          % (self.port, holder.pid))
 
@@ -123,7 +123,7 @@ class PortAdviceTest(unittest.TestCase):
                           ["--send", "auto", self.kit, "--terminal"]):
             with self.subTest(arguments=arguments):
                 result = run([HEX2KIT] + arguments, stdin=subprocess.DEVNULL)
-                self.assertEqual((result.returncode, result.stdout), (1, ""))
+                self.assertEqual((result.returncode, result.stdout), (3, ""))
                 self.assertTrue(result.stderr.startswith("hex2kit: auto: no USB serial port found; "), result.stderr)
                 self.assertEqual(result.stderr.count("\n"), 1)
 
@@ -131,7 +131,7 @@ class PortAdviceTest(unittest.TestCase):
         if usb_ports_here():
             self.skipTest("this machine has a USB serial port")
         result = run([HEX2KIT, "--send", "/dev/ttyUSB63", self.kit])
-        self.assertEqual(result.returncode, 1)
+        self.assertEqual(result.returncode, 3)
         self.assertTrue(result.stderr.startswith("hex2kit: /dev/ttyUSB63: no such port; no USB serial port is "
                                                  "plugged in"), result.stderr)
 

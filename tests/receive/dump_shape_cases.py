@@ -24,7 +24,7 @@ class DumpShapeCases:
                 monitor = self.monitor()
                 self.older_file()
                 status, out, err = self.receive(monitor, "--dump", dump, "--range", "2000-21FF")
-                self.assertEqual((status, out), (1, ""))
+                self.assertEqual((status, out), (4, ""))
                 self.assertEqual(err, "hex2kit: %s: the dump did not give %s of the 512 bytes of --range 2000-21FF); "
                                       "nothing written\n" % (self.port_name(monitor), missing))
                 self.assert_older_file_kept()
@@ -37,7 +37,7 @@ class DumpShapeCases:
                 # The first two rows come twice, first with every byte one higher.
                 monitor = self.monitor(dump=form, resent_rows=2)
                 status, out, err = self.run_program("--verify", self.port_name(monitor), "P.HEX", *DUMP)
-                self.assertEqual(status, 1)
+                self.assertEqual(status, 4)
                 self.assertEqual(out, "".join("%04X: the kit's dump gave %02X, then %02X\n"
                                               % (address, (source[address] + 1) & 0xFF, source[address])
                                               for address in range(20)))

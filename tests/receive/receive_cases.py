@@ -134,7 +134,7 @@ class ReceiveCases(KitSetup):
         monitor.await_reader()
         monitor.dump_now(0x0000, 0x00FF)
         status, out, err = self.finish(process)
-        self.assertEqual(status, 1)
+        self.assertEqual(status, 4)
         self.assertEqual(out.splitlines()[0], "0100: the kit's dump did not hold it, P.HEX has %02X"
                          % read_hex(SOURCE)[0x100])
         self.assertEqual(err, LISTENING % self.port_name(monitor) +
@@ -147,7 +147,7 @@ class ReceiveCases(KitSetup):
         shutil.copy(SOURCE, self.path("P.HEX"))
         status, out, err = self.run_program("--verify", self.port_name(monitor), "P.HEX", *DUMP)
         source = read_hex(SOURCE)
-        self.assertEqual(status, 1)
+        self.assertEqual(status, 4)
         self.assertEqual(out, "".join("%04X: the kit holds %02X, P.HEX has %02X\n" % (a, source[a] ^ 0xFF, source[a])
                                       for a in (0x0005, 0x0100, 0x012B)))
         self.assertEqual(err, "hex2kit: %s: 3 of 300 bytes differ\n" % self.port_name(monitor))
@@ -158,7 +158,7 @@ class ReceiveCases(KitSetup):
             monitor.memory[address] ^= 0x01
         shutil.copy(SOURCE, self.path("P.HEX"))
         status, out, err = self.run_program("--verify", self.port_name(monitor), "P.HEX", *DUMP)
-        self.assertEqual(status, 1)
+        self.assertEqual(status, 4)
         self.assertEqual(len(out.splitlines()), 20)
         self.assertTrue(out.startswith("0040: the kit holds "))
         self.assertEqual(err, "hex2kit: %s: 64 of 300 bytes differ (the first 20 shown)\n" % self.port_name(monitor))

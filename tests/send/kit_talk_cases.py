@@ -84,7 +84,7 @@ class KitTalkCases(SendSetup):
         kit = self.monitor(loading=True, echo=None, prompt=None, capacity=4096)
         self.write_profile(kit, 'success = "OK"', "go = '%s'" % GO, "reply-timeout = 500")
         status, out, err = self.run_send(kit, "--send", self.file_argument(path), "--go")
-        self.assertEqual(status, 1)
+        self.assertEqual(status, 4)
         self.assertEqual(errors(err), ["hex2kit: %s: the kit did not take the go text 'G 8000\\r': no echo and no "
                                        "answer within 500 ms" % self.port_name(kit)])
 

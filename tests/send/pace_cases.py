@@ -105,7 +105,7 @@ class PaceCases(SendSetup):
                 line, column = place_of(data, index)
                 sent = chr(data[index])
                 words = message % (sent, chr(data[index] ^ 1)) if "%s" in message else message
-                self.assertEqual((status, out), (1, ""))
+                self.assertEqual((status, out), (4, ""))
                 self.assertEqual(err, "hex2kit: %s: line %d, column %d: %s\n"
                                  % (self.port_name(kit), line, column, words))
                 self.assertEqual(kit.got(), index + 1, "bytes went out after the fault")
@@ -129,15 +129,15 @@ class PaceCases(SendSetup):
         self.assertEqual(kit.got(), 1)
         self.expect_port_as_found(kit, before)
 
-    def test_the_kits_error_ends_with_exit_1_and_its_line(self):
+    def test_the_kits_error_ends_with_exit_4_and_its_line(self):
         path = self.kit_file(kit_text(4))  # at 0000, outside the kit's memory
         kit = self.monitor(loading=True, echo=None, holds=((0x8000, 0x8FFF),), capacity=4096)
         status, out, err = self.run_send(kit, "--send", self.port_name(kit), "--success", "OK", "--failure", "ERR",
                                          self.file_argument(path))
-        self.assertEqual((status, err), (1, "hex2kit: %s: KIT: ERR LINE 2\n" % self.port_name(kit)))
+        self.assertEqual((status, err), (4, "hex2kit: %s: KIT: ERR LINE 2\n" % self.port_name(kit)))
         self.assertEqual(out, "")
 
-    def test_no_answer_ends_with_exit_1_once_the_timeout_has_passed(self):
+    def test_no_answer_ends_with_exit_4_once_the_timeout_has_passed(self):
         data = kit_text(4)
         path = self.kit_file(data)
         kit = self.monitor(loading=True, echo=None, verdict=False, capacity=4096)
@@ -148,7 +148,7 @@ class PaceCases(SendSetup):
         kit.run(lambda k: process.poll() is not None, deadline=self.deadline)
         waited = time.monotonic() - arrived
         status, out, err = self.finish(process)
-        self.assertEqual((status, out), (1, ""))
+        self.assertEqual((status, out), (4, ""))
         self.assertEqual(err, "hex2kit: %s: no answer from the kit within 500 ms\n" % self.port_name(kit))
         self.assertGreaterEqual(waited, 0.4)
         self.assertLess(waited, 0.5 + self.deadline / 2)
@@ -178,7 +178,7 @@ class PaceCases(SendSetup):
         kit = self.monitor(echo="crlf")
         self.write_profile(kit, *never)
         status, _, err = self.run_send(kit, "--send", self.file_argument(path))
-        self.assertEqual((status, err), (1, "hex2kit: %s: no answer from the kit within 300 ms\n"
+        self.assertEqual((status, err), (4, "hex2kit: %s: no answer from the kit within 300 ms\n"
                                          % self.port_name(kit)))
         kit = self.monitor(echo="crlf")
         self.write_profile(kit, *never)

@@ -145,7 +145,7 @@ class SendCases(SendSetup):
         for arguments, message in cases:
             with self.subTest(arguments=arguments):
                 status, out, err = self.finish(self.start("--send", *arguments, self.file_argument(path)))
-                self.assertEqual((status, out, err), (1, "", "hex2kit: %s\n" % message))
+                self.assertEqual((status, out, err), (3, "", "hex2kit: %s\n" % message))
                 self.expect_port_as_found(kit, before)
         self.assertEqual(kit.got(), 0)
 
@@ -155,7 +155,7 @@ class SendCases(SendSetup):
         kit = self.kit()
         process = self.start_held(kit, path)
         kit.hang_up()
-        self.expect_stopped_part_way(kit, data, self.finish(process), r"the line was lost after %s \(.+\)")
+        self.expect_stopped_part_way(kit, data, self.finish(process), r"the line was lost after %s \(.+\)", 3)
 
     def test_signals_stop_at_once_and_put_the_port_back(self):
         data = kit_text(4000)
@@ -174,9 +174,9 @@ class SendCases(SendSetup):
 
     # Exit status 1 and the one line of MESSAGE (a pattern, with %s where
     # "N of ALL bytes" stands), N at least what reached the kit and short of ALL.
-    def expect_stopped_part_way(self, kit, data, result, message):
+    def expect_stopped_part_way(self, kit, data, result, message, expected_status=1):
         status, out, err = result
-        self.assertEqual((status, out), (1, ""))
+        self.assertEqual((status, out), (expected_status, ""))
         pattern = r"hex2kit: %s: %s\n" % (re.escape(self.port_name(kit)), message % r"(\d+) of (\d+) bytes")
         match = re.fullmatch(pattern, err)
         self.assertTrue(match, err)

@@ -74,7 +74,7 @@ class SendTest(OnThisHost, SendCases, unittest.TestCase):
         holder = self.start_held(kit, path)
         got = kit.got()
         status, out, err = self.finish(self.start("--send", kit.port, path))
-        self.assertEqual((status, out, err), (1, "", "hex2kit: %s: busy: another program is using the port: PID %d "
+        self.assertEqual((status, out, err), (3, "", "hex2kit: %s: busy: another program is using the port: PID %d "
                                                  "(hex2kit)\n" % (kit.port, holder.pid)))
         kit.run(lambda k: time.sleep(0.05) or True)
         self.assertEqual(kit.got(), got, "the second sender reached the kit")
@@ -102,7 +102,7 @@ class SendTest(OnThisHost, SendCases, unittest.TestCase):
             why = "it is yours but has mode 000: chmod u+rw %s" % kit.port
         result = subprocess.run(command + ["--send", kit.port, path], capture_output=True, text=True,
                                 timeout=DEADLINE, cwd=self.directory)
-        self.assertEqual(result.returncode, 1)
+        self.assertEqual(result.returncode, 3)
         self.assertTrue(result.stderr.startswith("hex2kit: %s: permission denied: %s" % (kit.port, why)), result.stderr)
         self.assertNotIn("usermod -aG tty", result.stderr)
         self.assertNotIn("usermod -aG root", result.stderr)

@@ -233,7 +233,7 @@ class TerminalTest(KitSetup, unittest.TestCase):
 
     def test_a_port_that_is_not_there(self):
         self.start(["--terminal", os.path.join(self.directory, "nothing")])
-        self.assertEqual(self.exit_status(), 1)
+        self.assertEqual(self.exit_status(), 3)
         self.expect("nothing: no such port")
 
     def pid_of_hex2kit(self):

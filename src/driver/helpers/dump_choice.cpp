@@ -34,6 +34,12 @@ std::string DumpFailureText(const DumpOutcome& outcome, const DumpReader& reader
   return "failed";
 }
 
+Failure DumpFailureKind(DumpEnd end) {
+  if (end == DumpEnd::LineLost) return Failure::Port;
+  if (end == DumpEnd::Interrupted) return Failure::File;  // a stop asked: no fault of the kit's
+  return Failure::Kit;
+}
+
 std::string RangesText(const MemoryImage& image) { return RangeListText(ImageRanges(image)); }
 
 void SayWaitingForDump(std::string_view port) {

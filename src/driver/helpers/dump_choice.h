@@ -10,12 +10,15 @@
 #include "receive/kit_dump.h"
 #include "receive/memory_image.h"
 #include "serial/line_settings.h"
+#include "state/failure.h"
 
 // The PORT and one FILE, or FILE alone when the port comes from --port,
 // the kit's profile (or follows --send); `mode` names the mode in the
 // problem. "" when they are sound.
 std::string DumpUsageProblem(const Settings& settings, std::string_view mode);
 
+// What kind of failure a dump that did not end well is.
+Failure DumpFailureKind(DumpEnd end);
 // The text after "hex2kit: PORT: " for a dump that failed.
 std::string DumpFailureText(const DumpOutcome& outcome, const DumpReader& reader, const DumpAsk& ask,
                             const LineSettings& line);

@@ -27,7 +27,13 @@ void ReportFailure(std::string_view file, std::string_view message) {
   PrintError(text);
 }
 
+void ReportFailureOf(Failure kind, std::string_view file, std::string_view message) {
+  NoteFailure(kind);
+  ReportFailure(file, message);
+}
+
 int UsageError(std::string_view problem) {
+  NoteFailure(Failure::Usage);
   PrintError(std::string("hex2kit: ").append(problem).append("\n"));
   PrintError("Try 'hex2kit --help'.\n");
   return 2;
