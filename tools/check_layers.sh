@@ -21,7 +21,8 @@ declare -A allowed=(
   [profile]="profile check console"
   [ports]="ports console"
   [receive]="receive serial console state"
-  [driver]="driver select convert formats send serial talk check profile ports receive console state"
+  [completion]="completion"
+  [driver]="driver completion select convert formats send serial talk check profile ports receive console state"
 )
 
 # Pairs that are being parted in changes of their own; each leaves this

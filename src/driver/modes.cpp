@@ -4,6 +4,7 @@
 #include <array>
 
 #include "driver/command_check.h"
+#include "driver/command_completion.h"
 #include "driver/command_convert.h"
 #include "driver/command_kits.h"
 #include "driver/command_ports.h"
@@ -59,6 +60,10 @@ constexpr std::array Modes{
     ModeRow{CommandMode::Verify, "--verify", "", "", ProfileAndPort | NeedsFiles, PortFrom::FirstOfTwo,
             VerifyUsageProblem, RunVerify},
     ModeRow{CommandMode::Kits, "--kits", "", "", NeedsProfile, PortFrom::Nowhere, nullptr, ListKits},
+    ModeRow{CommandMode::Completion, "--completion", "",
+            "       hex2kit --completion bash|zsh|fish\n"
+            "                             print the shell's completion script\n",
+            NeedsNothing, PortFrom::Nowhere, CompletionUsageProblem, PrintCompletion},
     ModeRow{CommandMode::Help, "--help", "-h", "       hex2kit -h, --help    show this text\n", NeedsNothing,
             PortFrom::Nowhere, nullptr, ShowUsage},
     ModeRow{CommandMode::Manual, "--manual", "", "       hex2kit --manual      show the manual\n",
@@ -68,7 +73,7 @@ constexpr std::array Modes{
 };
 
 constexpr bool EveryModeOnce() {
-  for (std::size_t mode = 0; mode <= static_cast<std::size_t>(CommandMode::Kits); ++mode) {
+  for (std::size_t mode = 0; mode <= static_cast<std::size_t>(CommandMode::Completion); ++mode) {
     int rows = 0;
     for (const ModeRow& row : Modes) rows += static_cast<std::size_t>(row.mode) == mode ? 1 : 0;
     if (rows != 1) return false;
