@@ -20,7 +20,7 @@ install(FILES packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 # The shells' completion scripts, made by the program built, each where
 # its shell looks for it. hex2kit.exe has none: no cross-built program is
 # run to make them.
-if(NOT CMAKE_CROSSCOMPILING)
+if(NOT WIN32 AND NOT CMAKE_CROSSCOMPILING)
   set(hex2kit_completions ${CMAKE_BINARY_DIR}/completions)
   add_custom_command(
     OUTPUT ${hex2kit_completions}/hex2kit ${hex2kit_completions}/_hex2kit ${hex2kit_completions}/hex2kit.fish

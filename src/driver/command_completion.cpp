@@ -1,9 +1,10 @@
 #include "driver/command_completion.h"
 
+#include <utility>
+
 #include "completion/completion_scripts.h"
 #include "driver/command_options.h"
 #include "driver/helpers/output.h"
-#include "driver/modes.h"
 
 namespace {
 
@@ -51,12 +52,10 @@ CompletedOption CompletedOf(const OptionRule& rule) {
 
 }  // namespace
 
-CompletionTable CompletionTableOfProgram() {
+CompletionTable CompletionTableOfProgram(std::vector<std::string_view> portArgumentOptions) {
   CompletionTable table;
   for (const OptionRule& rule : OptionTable()) table.options.push_back(CompletedOf(rule));
-  for (const ModeRow& row : ModeTable())
-    if (row.portFrom == PortFrom::SoleArgument || row.portFrom == PortFrom::FirstOfTwo)
-      table.portArgumentOptions.push_back(row.option);
+  table.portArgumentOptions = std::move(portArgumentOptions);
   table.configOption = "--config";
   return table;
 }
@@ -68,6 +67,7 @@ std::string CompletionUsageProblem(const Settings& settings) {
   return {};
 }
 
-int PrintCompletion(const Settings& settings) {
-  return PrintOut(*CompletionScript(settings.shell, CompletionTableOfProgram())) == 0 ? 0 : 1;
+int PrintCompletion(const Settings& settings, std::vector<std::string_view> portArgumentOptions) {
+  const CompletionTable table = CompletionTableOfProgram(std::move(portArgumentOptions));
+  return PrintOut(*CompletionScript(settings.shell, table)) == 0 ? 0 : 1;
 }

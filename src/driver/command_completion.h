@@ -3,13 +3,16 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "completion/completion_table.h"
 #include "driver/settings.h"
 
-// The options and the modes as the completion scripts see them.
-CompletionTable CompletionTableOfProgram();
+// The options as the completion scripts see them, and the options of the
+// modes whose first argument may be their PORT (from the mode table).
+CompletionTable CompletionTableOfProgram(std::vector<std::string_view> portArgumentOptions);
 
 std::string CompletionUsageProblem(const Settings& settings);
-// Returns the exit status.
-int PrintCompletion(const Settings& settings);
+// Prints the script of the shell named by --completion; returns the exit status.
+int PrintCompletion(const Settings& settings, std::vector<std::string_view> portArgumentOptions);

@@ -2,6 +2,8 @@
 #include "driver/modes.h"
 
 #include <array>
+#include <utility>
+#include <vector>
 
 #include "driver/command_check.h"
 #include "driver/command_completion.h"
@@ -22,6 +24,7 @@ namespace {
 int ShowUsage(const Settings& settings);
 int ShowManual(const Settings& settings);
 int ShowVersion(const Settings& settings);
+int ShowCompletion(const Settings& settings);
 
 constexpr unsigned ProfileAndPort = NeedsProfile | NeedsPort;
 
@@ -63,7 +66,7 @@ constexpr std::array Modes{
     ModeRow{CommandMode::Completion, "--completion", "",
             "       hex2kit --completion bash|zsh|fish\n"
             "                             print the shell's completion script\n",
-            NeedsNothing, PortFrom::Nowhere, CompletionUsageProblem, PrintCompletion},
+            NeedsNothing, PortFrom::Nowhere, CompletionUsageProblem, ShowCompletion},
     ModeRow{CommandMode::Help, "--help", "-h", "       hex2kit -h, --help    show this text\n", NeedsNothing,
             PortFrom::Nowhere, nullptr, ShowUsage},
     ModeRow{CommandMode::Manual, "--manual", "", "       hex2kit --manual      show the manual\n",
@@ -94,6 +97,15 @@ int ShowManual(const Settings& /*settings*/) { return PrintOut(ManualText) == 0 
 int ShowVersion(const Settings& /*settings*/) {
   PrintOut("hex2kit " HEX2KIT_VERSION "\n");
   return 0;
+}
+
+// The scripts complete a PORT as the first argument after these modes' options.
+int ShowCompletion(const Settings& settings) {
+  std::vector<std::string_view> portArgumentOptions;
+  for (const ModeRow& row : Modes)
+    if (row.portFrom == PortFrom::SoleArgument || row.portFrom == PortFrom::FirstOfTwo)
+      portArgumentOptions.push_back(row.option);
+  return PrintCompletion(settings, std::move(portArgumentOptions));
 }
 
 }  // namespace
