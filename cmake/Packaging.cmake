@@ -17,6 +17,25 @@ install(TARGETS hex2kit RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${hex2kit_man_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
+# The shells' completion scripts, made by the program built, each where
+# its shell looks for it. hex2kit.exe has none: no cross-built program is
+# run to make them.
+if(NOT WIN32 AND NOT CMAKE_CROSSCOMPILING)
+  set(hex2kit_completions ${CMAKE_BINARY_DIR}/completions)
+  add_custom_command(
+    OUTPUT ${hex2kit_completions}/hex2kit ${hex2kit_completions}/_hex2kit ${hex2kit_completions}/hex2kit.fish
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${hex2kit_completions}
+    COMMAND sh -c "\"$1\" --completion bash >\"$2/hex2kit\" && \"$1\" --completion zsh >\"$2/_hex2kit\" && \"$1\" --completion fish >\"$2/hex2kit.fish\""
+            sh $<TARGET_FILE:hex2kit> ${hex2kit_completions}
+    DEPENDS hex2kit
+    COMMENT "Making the completion scripts of bash, zsh and fish"
+    VERBATIM)
+  add_custom_target(hex2kit_completions ALL DEPENDS ${hex2kit_completions}/hex2kit)
+  install(FILES ${hex2kit_completions}/hex2kit DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
+  install(FILES ${hex2kit_completions}/_hex2kit DESTINATION ${CMAKE_INSTALL_DATADIR}/zsh/vendor-completions)
+  install(FILES ${hex2kit_completions}/hex2kit.fish DESTINATION ${CMAKE_INSTALL_DATADIR}/fish/vendor_completions.d)
+endif()
+
 set(HEX2KIT_PACKAGE_MAINTAINER "hex2kit developers"
     CACHE STRING "Maintainer field of the Debian package")
 

@@ -21,10 +21,11 @@ declare -A allowed=(
   [profile]="profile check console"
   [ports]="ports console"
   [receive]="receive serial console state"
-  [driver]="driver select convert formats send serial talk check profile ports receive console state"
+  [completion]="completion"
+  [driver]="driver completion select convert formats send serial talk check profile ports receive console state"
   # The browser's host: its entry point and the seams in place of the host
   # sides, as main.cpp and the *_posix.cpp files stand.
-  [web]="web driver select convert formats send serial talk check profile ports receive console state"
+  [web]="web driver completion select convert formats send serial talk check profile ports receive console state"
 )
 
 # Pairs that are being parted in changes of their own; each leaves this

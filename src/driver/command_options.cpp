@@ -6,6 +6,7 @@
 #include <array>
 #include <utility>
 
+#include "completion/completion_scripts.h"
 #include "profile/text_escapes.h"
 
 namespace {
@@ -89,6 +90,11 @@ void TakeSend(CommandOptions& options, std::string_view name, std::string_view v
   ChooseMode(options, CommandMode::Send, name);
 }
 
+void TakeCompletion(CommandOptions& options, std::string_view name, std::string_view value) {
+  options.shell = value;
+  ChooseMode(options, CommandMode::Completion, name);
+}
+
 constexpr Takes Value = Takes::Value;
 constexpr Takes Flag = Takes::Nothing;
 
@@ -144,6 +150,7 @@ constexpr std::array OptionRules{
     OptionRule{"", "--range", Value, "START-END", In(CommandMode::Receive), "",
                TakeValue<&CommandOptions::range>},
     OptionRule{"", "--idle", Value, "MS", Dumping, "2000", TakeValue<&CommandOptions::idle>},
+    OptionRule{"", "--completion", Value, CompletionShells, In(CommandMode::Completion), "", TakeCompletion},
 };
 
 const OptionRule* RuleOf(std::string_view argument) {

@@ -63,6 +63,7 @@ struct CommandOptions {
   bool verify = false;      // --verify: the kit's memory against FILE (after --send: the file sent)
   std::string_view range;   // --range START-END: the addresses to dump
   std::string_view idle;    // --idle MS: silence after data that ends a dump
+  std::string_view shell;   // --completion SHELL
   KitMemory memory;         // --memory RANGES: the kit's memory, for the checks and the send
   std::string problem;      // a usage error; empty when the command line is sound
 };

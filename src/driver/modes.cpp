@@ -2,8 +2,11 @@
 #include "driver/modes.h"
 
 #include <array>
+#include <utility>
+#include <vector>
 
 #include "driver/command_check.h"
+#include "driver/command_completion.h"
 #include "driver/command_convert.h"
 #include "driver/command_kits.h"
 #include "driver/command_ports.h"
@@ -21,6 +24,7 @@ namespace {
 int ShowUsage(const Settings& settings);
 int ShowManual(const Settings& settings);
 int ShowVersion(const Settings& settings);
+int ShowCompletion(const Settings& settings);
 
 constexpr unsigned ProfileAndPort = NeedsProfile | NeedsPort;
 
@@ -59,6 +63,10 @@ constexpr std::array Modes{
     ModeRow{CommandMode::Verify, "--verify", "", "", ProfileAndPort | NeedsFiles, PortFrom::FirstOfTwo,
             VerifyUsageProblem, RunVerify},
     ModeRow{CommandMode::Kits, "--kits", "", "", NeedsProfile, PortFrom::Nowhere, nullptr, ListKits},
+    ModeRow{CommandMode::Completion, "--completion", "",
+            "       hex2kit --completion bash|zsh|fish\n"
+            "                             print the shell's completion script\n",
+            NeedsNothing, PortFrom::Nowhere, CompletionUsageProblem, ShowCompletion},
     ModeRow{CommandMode::Help, "--help", "-h", "       hex2kit -h, --help    show this text\n", NeedsNothing,
             PortFrom::Nowhere, nullptr, ShowUsage},
     ModeRow{CommandMode::Manual, "--manual", "", "       hex2kit --manual      show the manual\n",
@@ -68,7 +76,7 @@ constexpr std::array Modes{
 };
 
 constexpr bool EveryModeOnce() {
-  for (std::size_t mode = 0; mode <= static_cast<std::size_t>(CommandMode::Kits); ++mode) {
+  for (std::size_t mode = 0; mode <= static_cast<std::size_t>(CommandMode::Completion); ++mode) {
     int rows = 0;
     for (const ModeRow& row : Modes) rows += static_cast<std::size_t>(row.mode) == mode ? 1 : 0;
     if (rows != 1) return false;
@@ -89,6 +97,15 @@ int ShowManual(const Settings& /*settings*/) { return PrintOut(ManualText) == 0 
 int ShowVersion(const Settings& /*settings*/) {
   PrintOut("hex2kit " HEX2KIT_VERSION "\n");
   return 0;
+}
+
+// The scripts complete a PORT as the first argument after these modes' options.
+int ShowCompletion(const Settings& settings) {
+  std::vector<std::string_view> portArgumentOptions;
+  for (const ModeRow& row : Modes)
+    if (row.portFrom == PortFrom::SoleArgument || row.portFrom == PortFrom::FirstOfTwo)
+      portArgumentOptions.push_back(row.option);
+  return PrintCompletion(settings, std::move(portArgumentOptions));
 }
 
 }  // namespace

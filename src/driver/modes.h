@@ -21,7 +21,8 @@ enum class CommandMode : std::uint8_t {
   ToHex,
   Receive,
   Verify,
-  Kits
+  Kits,
+  Completion
 };
 
 // What a mode needs before it runs.

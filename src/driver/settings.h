@@ -59,6 +59,8 @@ struct Settings {
   std::string kitName;    // the kit whose profile was read; "" for none
   std::string config;     // --config FILE
   bool kitNamed = false;  // --kit NAME was given
+
+  std::string_view shell;  // --completion SHELL
 };
 
 // Where a key's value came from: "--baud", "FILE:LINE" or "default".

@@ -86,6 +86,7 @@ void CopyPlainOptions(const CommandOptions& options, Settings& settings) {
   settings.goAddress = options.goAddress;
   settings.config = options.config;
   settings.kitNamed = !options.kitName.empty();
+  settings.shell = options.shell;
 }
 
 // A port by its form: a device path, a COM port, the choice of the only one.

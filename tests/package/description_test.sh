@@ -20,4 +20,9 @@ fail() { echo "FAIL: $*"; echo "--- Description:"; echo "$description"; exit 1; 
 [[ $description != *";"* ]] || fail "a ; in the description"
 [[ $description == *"80x24"* ]] || fail "no 80x24"
 [[ $description != *"80 by 25"* ]] || fail "80 by 25"
+# The shells' completion scripts, where each shell looks.
+contents=$(dpkg-deb -c "$deb")
+for script in bash-completion/completions/hex2kit zsh/vendor-completions/_hex2kit fish/vendor_completions.d/hex2kit.fish; do
+  [[ $contents == *"./usr/share/$script"* ]] || fail "no /usr/share/$script in the package"
+done
 echo "PASS"

@@ -1,0 +1,36 @@
+// The option names of a completion table as the scripts list them.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "completion/completion_table.h"
+
+using OptionTest = bool (*)(const CompletedOption& option);
+
+// Every name, short and long, of the options that pass, joined by
+// `separator`: "--port|--baud" for a case pattern, "" when none pass.
+std::string NamesOf(const CompletionTable& table, OptionTest test, std::string_view separator);
+// The choices of an option joined by `separator`.
+std::string ChoicesOf(const CompletedOption& option, std::string_view separator);
+// `words` joined by `separator`.
+std::string Joined(const std::vector<std::string_view>& words, std::string_view separator);
+
+inline bool AnyOption(const CompletedOption& /*option*/) { return true; }
+inline bool TakesValue(const CompletedOption& option) { return option.follows == Follows::Value; }
+inline bool MaybeTakesValue(const CompletedOption& option) { return option.follows == Follows::MaybeValue; }
+inline bool MaybeTakesAddress(const CompletedOption& option) {
+  return option.follows == Follows::MaybeAddress;
+}
+// An option whose value names the port.
+inline bool NamesPort(const CompletedOption& option) {
+  return option.offers == Offers::Ports || option.offers == Offers::PortOrFile;
+}
+
+struct Filling {
+  std::string_view mark;  // "@OPTIONS@"
+  std::string text;
+};
+// `script` with each mark replaced by its text, wherever it stands.
+std::string Filled(std::string_view script, const std::vector<Filling>& fillings);
