@@ -112,7 +112,7 @@ class ReceiveCases(KitSetup):
     def test_no_answer_to_the_dump_text(self):
         monitor = self.monitor()
         status, out, err = self.receive(monitor, "--dump", "X {start}\\r", "--range", "8000-8001", "--idle", "300")
-        self.assertEqual((status, out), (1, ""))
+        self.assertEqual((status, out), (4, ""))
         self.assertIn("no dump came within 300 ms of typing 'X 8000\\x0D'; nothing written", err)
 
     # -- --verify ---------------------------------------------------------------

@@ -119,14 +119,14 @@ class ReceiveTest(DumpShapeCases, ReceiveCases, unittest.TestCase):
                 status, out, err, peak = self.run_measured(process)
                 said = "hex2kit: %s: the dump gave more than 16777216 bytes (16 MiB), more than any kit's memory; " \
                        "nothing written\n" % monitor.port
-                self.assertEqual((status, out, err), (1, "", (LISTENING % monitor.port if not extra else "") + said))
+                self.assertEqual((status, out, err), (4, "", (LISTENING % monitor.port if not extra else "") + said))
                 self.assertGreaterEqual(monitor.segments, 256)
                 self.assertFalse(os.path.exists(self.path("OUT.HEX")))
                 self.assertLess(peak, most_mib * 1024, "KiB at the peak")
 
     def test_port_problems(self):
         status, out, err = self.run_program("--receive", "/dev/hex2kit-no-such-port", self.path("O.HEX"))
-        self.assertEqual((status, out, err), (1, "", "hex2kit: /dev/hex2kit-no-such-port: no such port\n"))
+        self.assertEqual((status, out, err), (3, "", "hex2kit: /dev/hex2kit-no-such-port: no such port\n"))
         self.assertFalse(os.path.exists(self.path("O.HEX")))
 
 

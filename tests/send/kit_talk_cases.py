@@ -43,7 +43,7 @@ class KitTalkCases(SendSetup):
         good = self.kit_file(at_8000(kit_text(3)), "GOOD.KIT")
         bad = self.kit_file(kit_text(3), "BAD.KIT")  # at 0000, outside the kit's memory
         for path, status, stream, lines in [(good, 0, 1, ["KIT: OK 48 BYTES", "KIT:  3 lines"]),
-                                            (bad, 1, 2, ["KIT: Errors:", "KIT:  1  bad lines"])]:
+                                            (bad, 4, 2, ["KIT: Errors:", "KIT:  1  bad lines"])]:
             with self.subTest(path=path):
                 kit = self.monitor(loading=True, echo="exact", holds=((0x8000, 0x8FFF),), **COUNTING)
                 result = self.run_send(kit, "--send", self.port_name(kit), "--pace", "echo", "--success", "OK",
@@ -105,7 +105,7 @@ class KitTalkCases(SendSetup):
                                                  self.file_argument(path))
                 line, column = place_of(data, index)
                 ahead = "" if window == 1 else "; %d bytes after it were already sent" % (window - 1)
-                self.assertEqual((status, out), (1, ""))
+                self.assertEqual((status, out), (4, ""))
                 self.assertEqual(err, "hex2kit: %s: line %d, column %d: sent '%s', the kit echoed '%s'%s\n"
                                  % (self.port_name(kit), line, column, chr(data[index]), chr(data[index] ^ 1), ahead))
                 self.assertEqual(kit.got(), index + window)

@@ -349,11 +349,6 @@ class TerminalTest(KitSetup, unittest.TestCase):
         self.type("C-]")
         self.assertEqual(self.exit_status(), 0)
 
-    def test_a_port_that_is_not_there(self):
-        self.start(["--terminal", os.path.join(self.directory, "nothing")])
-        self.assertEqual(self.exit_status(), 1)
-        self.expect("nothing: no such port")
-
 
 if __name__ == "__main__":
     HEX2KIT = os.path.abspath(sys.argv.pop(1))

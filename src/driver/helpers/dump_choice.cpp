@@ -37,6 +37,7 @@ std::string DumpFailureText(const DumpOutcome& outcome, const DumpReader& reader
 Failure DumpFailureKind(DumpEnd end) {
   if (end == DumpEnd::LineLost) return Failure::Port;
   if (end == DumpEnd::Interrupted) return Failure::File;  // a stop asked: no fault of the kit's
+  if (end == DumpEnd::BadLine) return Failure::File;      // a damaged record, as in a HEX file
   return Failure::Kit;
 }
 
