@@ -1,8 +1,6 @@
 // The bash script: one function that reads the words before the cursor
 // as the program reads them, then offers what may stand at the cursor.
-#include <algorithm>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "completion/completion_scripts.h"
@@ -143,29 +141,11 @@ std::string Offered(const CompletedOption& option) {
   return "return";
 }
 
-// One clause for the options whose values are offered alike.
-std::string Values(const CompletionTable& table) {
-  std::vector<std::pair<std::string, std::string>> actions;  // the action, the names
-  for (const CompletedOption& option : table.options) {
-    if (option.follows != Follows::Value && option.follows != Follows::MaybeValue) continue;
-    const std::string action = Offered(option);
-    auto same = std::find_if(actions.begin(), actions.end(),
-                             [&](const auto& entry) { return entry.first == action; });
-    if (same == actions.end()) same = actions.insert(actions.end(), {action, ""});
-    if (!same->second.empty()) same->second += "|";
-    if (!option.shortName.empty()) same->second += std::string(option.shortName) + "|";
-    same->second += option.longName;
-  }
-  std::string clauses;
-  for (const auto& [action, names] : actions) clauses += "  " + Clause(names, action);
-  return clauses;
-}
-
 }  // namespace
 
 std::string BashCompletion(const CompletionTable& table) {
   return Filled(Script, {{"@SKIPS@", Skips(table)},
-                         {"@VALUES@", Values(table)},
+                         {"@VALUES@", ValueClauses(table, Offered, Clause)},
                          {"@OPTIONS@", NamesOf(table, AnyOption, " ")},
                          {"@CONFIG@", std::string(table.configOption)}});
 }

@@ -1,5 +1,8 @@
 #include "completion/completion_words.h"
 
+#include <algorithm>
+#include <utility>
+
 std::string Joined(const std::vector<std::string_view>& words, std::string_view separator) {
   std::string joined;
   for (std::string_view word : words) {
@@ -21,6 +24,23 @@ std::string NamesOf(const CompletionTable& table, OptionTest test, std::string_v
 
 std::string ChoicesOf(const CompletedOption& option, std::string_view separator) {
   return Joined(option.choices, separator);
+}
+
+std::string ValueClauses(const CompletionTable& table, OfferedBy offered, ClauseOf clause) {
+  std::vector<std::pair<std::string, std::string>> actions;  // the action, the names
+  for (const CompletedOption& option : table.options) {
+    if (option.follows != Follows::Value && option.follows != Follows::MaybeValue) continue;
+    const std::string action = offered(option);
+    auto same = std::find_if(actions.begin(), actions.end(),
+                             [&](const auto& entry) { return entry.first == action; });
+    if (same == actions.end()) same = actions.insert(actions.end(), {action, ""});
+    if (!same->second.empty()) same->second += "|";
+    if (!option.shortName.empty()) same->second += std::string(option.shortName) + "|";
+    same->second += option.longName;
+  }
+  std::string clauses;
+  for (const auto& [action, names] : actions) clauses += "  " + clause(names, action);
+  return clauses;
 }
 
 std::string Filled(std::string_view script, const std::vector<Filling>& fillings) {

@@ -28,6 +28,13 @@ inline bool NamesPort(const CompletedOption& option) {
   return option.offers == Offers::Ports || option.offers == Offers::PortOrFile;
 }
 
+using OfferedBy = std::string (*)(const CompletedOption& option);
+using ClauseOf = std::string (*)(const std::string& patterns, std::string_view action);
+// One clause (`clause` of the names and the action) for each way the
+// options that take a value have it offered (`offered`), so that options
+// offered alike share one: "--pace|--flow" when they list alike.
+std::string ValueClauses(const CompletionTable& table, OfferedBy offered, ClauseOf clause);
+
 struct Filling {
   std::string_view mark;  // "@OPTIONS@"
   std::string text;

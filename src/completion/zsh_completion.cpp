@@ -1,8 +1,6 @@
 // The zsh script: the words before the cursor read as the program reads
 // them, then what may stand at the cursor offered with compadd and _files.
-#include <algorithm>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "completion/completion_scripts.h"
@@ -127,29 +125,11 @@ std::string Offered(const CompletedOption& option) {
   return "return 1";
 }
 
-// One clause for the options whose values are offered alike.
-std::string Values(const CompletionTable& table) {
-  std::vector<std::pair<std::string, std::string>> actions;  // the action, the names
-  for (const CompletedOption& option : table.options) {
-    if (option.follows != Follows::Value && option.follows != Follows::MaybeValue) continue;
-    const std::string action = Offered(option);
-    auto same = std::find_if(actions.begin(), actions.end(),
-                             [&](const auto& entry) { return entry.first == action; });
-    if (same == actions.end()) same = actions.insert(actions.end(), {action, ""});
-    if (!same->second.empty()) same->second += "|";
-    if (!option.shortName.empty()) same->second += std::string(option.shortName) + "|";
-    same->second += option.longName;
-  }
-  std::string clauses;
-  for (const auto& [action, names] : actions) clauses += "  " + Clause(names, action);
-  return clauses;
-}
-
 }  // namespace
 
 std::string ZshCompletion(const CompletionTable& table) {
   return Filled(Script, {{"@SKIPS@", Skips(table)},
-                         {"@VALUES@", Values(table)},
+                         {"@VALUES@", ValueClauses(table, Offered, Clause)},
                          {"@OPTIONS@", NamesOf(table, AnyOption, " ")},
                          {"@CONFIG@", std::string(table.configOption)}});
 }
