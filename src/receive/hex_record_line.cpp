@@ -1,31 +1,9 @@
 #include "receive/hex_record_line.h"
 
 #include "console/hex_text.h"
+#include "receive/record_digits.h"
 
 namespace {
-
-std::string_view Trimmed(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  return text;
-}
-
-// The digits after the start mark as bytes; false at the first that is not hex.
-bool ReadDigits(std::string_view digits, std::vector<std::uint8_t>& bytes, std::string& problem) {
-  if (digits.size() % 2 != 0) {
-    problem = "an odd number of digits";
-    return false;
-  }
-  for (std::size_t position = 0; position < digits.size(); position += 2) {
-    std::uint8_t byte = 0;
-    if (!ReadHexByte(digits, position, byte)) {
-      problem = "'" + ShownLine(digits.substr(position, 2), 2) + "' is not a hex byte";
-      return false;
-    }
-    bytes.push_back(byte);
-  }
-  return true;
-}
 
 // The data each type holds: none for the end record, an address of two
 // bytes, a start address of four.
@@ -67,13 +45,14 @@ bool CheckRecord(const std::vector<std::uint8_t>& bytes, std::string& problem) {
 }  // namespace
 
 bool IsHexRecordLine(std::string_view text) {
-  const std::string_view trimmed = Trimmed(text);
+  const std::string_view trimmed = WithoutBlanks(text);
   return !trimmed.empty() && trimmed.front() == ':';
 }
 
 bool ReadHexRecordLine(std::string_view text, HexRecordLine& record, std::string& problem) {
   std::vector<std::uint8_t> bytes;
-  if (!ReadDigits(Trimmed(text).substr(1), bytes, problem) || !CheckRecord(bytes, problem)) return false;
+  if (!ReadRecordDigits(WithoutBlanks(text).substr(1), bytes, problem) || !CheckRecord(bytes, problem))
+    return false;
   record.offset = static_cast<std::uint16_t>(bytes[1] * 256 + bytes[2]);
   record.type = bytes[3];
   record.data.assign(bytes.begin() + 4, bytes.end() - 1);

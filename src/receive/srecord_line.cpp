@@ -1,36 +1,14 @@
 #include "receive/srecord_line.h"
 
 #include "console/hex_text.h"
+#include "receive/record_digits.h"
 
 namespace {
-
-std::string_view Trimmed(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  return text;
-}
 
 // The address field's bytes for each type; 0 for S4, which no one uses.
 constexpr std::uint8_t AddressBytes[] = {2, 2, 3, 4, 0, 2, 3, 4, 3, 2};
 
 bool HoldsData(std::uint8_t type) { return type <= 3; }
-
-// The digits after the type as bytes; false at the first that is not hex.
-bool ReadDigits(std::string_view digits, std::vector<std::uint8_t>& bytes, std::string& problem) {
-  if (digits.size() % 2 != 0) {
-    problem = "an odd number of digits";
-    return false;
-  }
-  for (std::size_t position = 0; position < digits.size(); position += 2) {
-    std::uint8_t byte = 0;
-    if (!ReadHexByte(digits, position, byte)) {
-      problem = "'" + ShownLine(digits.substr(position, 2), 2) + "' is not a hex byte";
-      return false;
-    }
-    bytes.push_back(byte);
-  }
-  return true;
-}
 
 // The byte count counts the address, the data and the checksum; the
 // checksum is the ones' complement of the sum of all bytes before it.
@@ -68,7 +46,7 @@ bool CheckRecord(std::uint8_t type, const std::vector<std::uint8_t>& bytes, std:
 }  // namespace
 
 bool IsSRecordLine(std::string_view text) {
-  const std::string_view trimmed = Trimmed(text);
+  const std::string_view trimmed = WithoutBlanks(text);
   return trimmed.size() >= 3 && trimmed[0] == 'S' && trimmed[1] >= '0' && trimmed[1] <= '9' &&
          HexValue(trimmed[2]) >= 0;
 }
@@ -81,10 +59,11 @@ bool IsWholeSRecordEnd(std::string_view text) {
 }
 
 bool ReadSRecordLine(std::string_view text, SRecordLine& record, std::string& problem) {
-  const std::string_view trimmed = Trimmed(text);
+  const std::string_view trimmed = WithoutBlanks(text);
   const auto type = static_cast<std::uint8_t>(trimmed[1] - '0');
   std::vector<std::uint8_t> bytes;
-  if (!ReadDigits(trimmed.substr(2), bytes, problem) || !CheckRecord(type, bytes, problem)) return false;
+  if (!ReadRecordDigits(trimmed.substr(2), bytes, problem) || !CheckRecord(type, bytes, problem))
+    return false;
   record.type = type;
   record.address = 0;
   const std::size_t dataStart = 1 + std::size_t{AddressBytes[type]};
