@@ -41,6 +41,7 @@ std::string_view ScreenUnavailableReason() {
 
 int RunCommandLine(int argc, char** argv) {
   UseExactStandardStreams();
+  ForgetFailure();  // each run's status is its own, also run after run in one process
   if (argc <= 1) {
     PrintError(std::string("hex2kit: ").append(ScreenUnavailableReason()).append("\n"));
     return 2;
@@ -53,6 +54,7 @@ int RunCommandLine(int argc, char** argv) {
 }
 
 int RunScreenWithProfile() {
+  ForgetFailure();
   CommandOptions options;
   options.mode = CommandMode::Send;
   Settings settings;
