@@ -80,7 +80,7 @@ class FieldCases:
         status, out, err = self.run_send(kit, "--send", self.port_name(kit), "--pace", "echo", "--echo-window", "8",
                                          "--reply-timeout", "400", self.file_argument(path))
         line, column = place_of(data, index)
-        self.assertEqual((status, out), (1, ""))
+        self.assertEqual((status, out), (4, ""))
         self.assertEqual(err, "hex2kit: %s: line %d, column %d: sent '%s', the kit echoed '%s'; 7 bytes after it "
                          "were already sent\n" % (self.port_name(kit), line, column, chr(data[index]),
                                                    chr(data[index] ^ 1)))

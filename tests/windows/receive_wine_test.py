@@ -48,7 +48,7 @@ class WineReceiveTest(DumpShapeCases, ReceiveCases, unittest.TestCase):
 
     def test_no_such_port(self):
         status, out, err = self.run_program("--receive", "COM42", "O.HEX")
-        self.assertEqual((status, out, err), (1, "", "hex2kit: COM42: no such port\n"))
+        self.assertEqual((status, out, err), (3, "", "hex2kit: COM42: no such port\n"))
         self.assertFalse(os.path.exists(self.path("O.HEX")))
 
 

@@ -128,7 +128,7 @@ class WineSendTest(OnWine, SendCases, unittest.TestCase):
         for line in out.splitlines():
             self.assertRegex(line, r"^(COM\d+: |  |no serial port found$)")
         status, out, err = self.finish(self.start("--send", "auto", self.file_argument(self.kit_file(kit_text(2)))))
-        self.assertEqual((status, out), (1, ""))
+        self.assertEqual((status, out), (3, ""))
         self.assertTrue(err.startswith("hex2kit: auto: no USB serial port found; "), err)
         self.assertEqual(err.count("\n"), 1)
 
@@ -148,7 +148,7 @@ class WineSendTest(OnWine, SendCases, unittest.TestCase):
             with self.subTest(name=name):
                 self.kit()
                 status, out, err = self.finish(self.start("--send", name, self.file_argument(path)))
-                self.assertEqual((status, out, err), (1, "", "hex2kit: %s: %s\n" % (name, message)))
+                self.assertEqual((status, out, err), (3, "", "hex2kit: %s: %s\n" % (name, message)))
 
     def test_ctrl_c_in_the_console_and_the_progress_line(self):
         if shutil.which("tmux") is None:
