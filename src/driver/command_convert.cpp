@@ -131,6 +131,8 @@ std::string ConvertUsageProblem(const Settings& settings) {
     for (std::string_view file : settings.files)
       if (file == "-") return "- reads standard input and stands alone";
   if (!settings.output.empty() && settings.files.size() > 1) return "-o names the KIT file of a single FILE";
+  if (settings.json && (settings.output == "-" || (settings.output.empty() && settings.files[0] == "-")))
+    return "--json cannot be used with KIT text on standard output; give -o KIT";
   return {};
 }
 

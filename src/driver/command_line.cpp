@@ -10,6 +10,7 @@
 #include "console/system.h"
 #include "driver/command_options.h"
 #include "driver/command_send.h"
+#include "driver/helpers/json_lines.h"
 #include "driver/helpers/output.h"
 #include "driver/mode_start.h"
 #include "driver/modes.h"
@@ -47,6 +48,7 @@ int RunCommandLine(int argc, char** argv) {
     return 2;
   }
   const CommandOptions options = ParseCommandLine(argc, argv);
+  UseJsonLines(options.json);  // a usage error is told in JSON too, when it was asked for
   if (!options.problem.empty()) return UsageError(options.problem);
   Settings settings;
   if (const int status = ReadSettings(options, settings); status != 0) return status;
@@ -55,6 +57,7 @@ int RunCommandLine(int argc, char** argv) {
 
 int RunScreenWithProfile() {
   ForgetFailure();
+  UseJsonLines(false);
   CommandOptions options;
   options.mode = CommandMode::Send;
   Settings settings;

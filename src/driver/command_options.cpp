@@ -21,6 +21,11 @@ constexpr ModeSet Talking =
 constexpr ModeSet OnTheLine = In(CommandMode::Send) | In(CommandMode::Terminal) | Listing;
 constexpr ModeSet Dumping =
     In(CommandMode::Receive) | In(CommandMode::Verify) | Sending;  // --send: with --verify
+// What says its results in JSON Lines with --json: every mode with results
+// for a script; not the session of --terminal, which is a person's.
+constexpr ModeSet Reporting = In(CommandMode::Convert) | In(CommandMode::Check) | In(CommandMode::Send) |
+                              In(CommandMode::Ports) | In(CommandMode::ToHex) | In(CommandMode::Receive) |
+                              In(CommandMode::Verify) | In(CommandMode::Kits) | In(CommandMode::Version);
 constexpr ModeSet Profiled = In(CommandMode::Convert) | In(CommandMode::Send) | In(CommandMode::Check) |
                              In(CommandMode::Terminal) | In(CommandMode::Receive) | In(CommandMode::Verify) |
                              In(CommandMode::Kits);
@@ -111,10 +116,12 @@ constexpr std::array OptionRules{
     OptionRule{"", "--kits", Flag, "", In(CommandMode::Kits), "", TakeMode<CommandMode::Kits>},
     OptionRule{"", "--kit", Value, "NAME", Profiled, "", TakeValue<&CommandOptions::kitName>},
     OptionRule{"", "--config", Value, "FILE", Profiled, "", TakeValue<&CommandOptions::config>},
-    // The one option of a kit's key that is an action: --go types the key
-    // `go`, the go text, after a good send.
     // No progress line, even on a terminal.
     OptionRule{"-q", "--quiet", Flag, "", Sending, "", TakeFlag<&CommandOptions::quiet>},
+    // JSON Lines on standard output in place of the words.
+    OptionRule{"", "--json", Flag, "", Reporting, "", TakeFlag<&CommandOptions::json>},
+    // The one option of a kit's key that is an action: --go types the key
+    // `go`, the go text, after a good send.
     OptionRule{"", "--go", Takes::MaybeAddress, "ADDR", Sending, "", TakeGo},
     // The keys of a kit's profile, each under its own name; their values
     // when not given are the key table's (profile/kit_keys.cpp).

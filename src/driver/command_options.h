@@ -52,6 +52,7 @@ struct CommandOptions {
   std::string_view config;        // --config FILE: the file of kit profiles
   std::string_view kitName;       // --kit NAME
   bool quiet = false;             // -q, --quiet: no progress line
+  bool json = false;              // --json: JSON Lines on standard output in place of the words
   bool go = false;                // --go [ADDR]: the kit's go text after a good send
   std::string_view goAddress;
   KitSettings kit;          // every key of a kit: from its flag, else from the kit's profile

@@ -12,8 +12,7 @@ std::string PortsUsageProblem(const Settings& settings) {
 std::optional<std::string> PortToOpen(std::string_view given) {
   const PortChoice choice = ResolvePortName(given);
   if (!choice.problem.empty()) {
-    NoteFailure(Failure::Port);
-    PrintError("hex2kit: " + choice.problem + "\n");
+    ReportProblem(Failure::Port, choice.problem);
     return std::nullopt;
   }
   if (!choice.what.empty()) PrintError("hex2kit: auto: " + choice.port + " (" + choice.what + ")\n");

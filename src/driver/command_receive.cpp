@@ -27,22 +27,21 @@ DumpAsk AskOf(const Settings& settings) {
 }
 
 void ReportWarnings(const Settings& settings, const DumpReader& reader) {
-  const std::string prefix = "warning: ";
   const DumpedMemory& memory = reader.memory;
   if (memory.outside.bytes > 0)
-    ReportFailure(settings.port, prefix + std::to_string(memory.outside.bytes) + " bytes at " +
-                                     RangeListText(memory.outside.runs, memory.outside.moreRuns) +
-                                     " are outside --range " + RangeText(settings.range) +
-                                     "; they are not kept");
+    ReportPortWarning(settings.port, std::to_string(memory.outside.bytes) + " bytes at " +
+                                         RangeListText(memory.outside.runs, memory.outside.moreRuns) +
+                                         " are outside --range " + RangeText(settings.range) +
+                                         "; they are not kept");
   if (memory.replacedBytes > 0)
-    ReportFailure(settings.port, prefix + "the dump gave " + std::to_string(memory.replacedBytes) +
-                                     " addresses twice; the later bytes are kept");
+    ReportPortWarning(settings.port, "the dump gave " + std::to_string(memory.replacedBytes) +
+                                         " addresses twice; the later bytes are kept");
   if (reader.lastLineUnended)
-    ReportFailure(settings.port, prefix + "the dump's last line had no line end; its bytes are kept");
+    ReportPortWarning(settings.port, "the dump's last line had no line end; its bytes are kept");
   if (reader.wrapLine > 0)
-    ReportFailure(settings.port, prefix + "line " + std::to_string(reader.wrapLine) +
-                                     " of the dump runs past FFFFFFFF: " +
-                                     std::to_string(reader.wrappedBytes) + " bytes went on at 00000000");
+    ReportPortWarning(settings.port, "line " + std::to_string(reader.wrapLine) +
+                                         " of the dump runs past FFFFFFFF: " +
+                                         std::to_string(reader.wrappedBytes) + " bytes went on at 00000000");
 }
 
 std::string ReceivedText(const Settings& settings, const DumpReader& reader, std::string_view out) {

@@ -57,7 +57,7 @@ int ReportSend(const SendRequest& request, const SendResult& result) {
   if (!result.kitLine.empty()) out += result.kitLine + "\n";
   for (const std::string& line : result.kitLines) out += line + "\n";
   PrintOut(out);
-  if (!result.remark.empty()) ReportFailure(request.port, result.remark);
+  if (!result.remark.empty()) ReportPortWarning(request.port, result.remark);
   return 0;
 }
 
@@ -125,8 +125,8 @@ bool PortTried(const Settings& settings) {
 
 int SendAfterScreenRun(const Settings& settings) {
   if (ConsoleIsRedirected()) {
-    PrintError(
-        "hex2kit: --send without a FILE runs the screen, which needs a terminal; give a FILE to send\n");
+    ReportProblem(Failure::Usage,
+                  "--send without a FILE runs the screen, which needs a terminal; give a FILE to send");
     return 2;
   }
   if (!PortTried(settings)) return FailureStatus();
@@ -142,6 +142,9 @@ std::string SendUsageProblem(const Settings& settings) {
   if (settings.output == "-") return "-o - cannot be used with --send";
   if (settings.port.empty()) return "--send needs a PORT (or a kit profile with a port)";
   if (settings.terminal && settings.files.empty()) return "--terminal after --send needs a FILE to send";
+  if (settings.json && settings.files.empty())
+    return "--json needs a FILE to send: the screen run has no JSON";
+  if (settings.json && settings.terminal) return "--json cannot be used with --terminal, a person's session";
   if (settings.go && settings.goText.empty())
     return "--go needs the kit's go text, such as go = 'G {addr}\\r' in its profile";
   if (settings.go && settings.files.empty()) return "--go needs a FILE: the screen run does not go";

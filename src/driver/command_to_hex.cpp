@@ -9,6 +9,8 @@
 
 std::string ToHexUsageProblem(const Settings& settings) {
   if (settings.files.size() != 1) return "--to-hex takes one FILE.KIT";
+  if (settings.json && (settings.output.empty() || settings.output == "-"))
+    return "--json cannot be used with HEX text on standard output; give -o HEX";
   return {};
 }
 

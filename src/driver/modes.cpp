@@ -15,6 +15,7 @@
 #include "driver/command_terminal.h"
 #include "driver/command_to_hex.h"
 #include "driver/command_verify.h"
+#include "driver/helpers/json_lines.h"
 #include "driver/helpers/manual_text.h"
 #include "driver/helpers/output.h"
 #include "driver/helpers/usage_text.h"
@@ -94,7 +95,8 @@ int ShowUsage(const Settings& /*settings*/) {
 
 int ShowManual(const Settings& /*settings*/) { return PrintOut(ManualText) == 0 ? 0 : 1; }
 
-int ShowVersion(const Settings& /*settings*/) {
+int ShowVersion(const Settings& settings) {
+  if (settings.json) return PrintJsonLine({{"version", HEX2KIT_VERSION}}) == 0 ? 0 : 1;
   PrintOut("hex2kit " HEX2KIT_VERSION "\n");
   return 0;
 }

@@ -50,6 +50,7 @@ struct Settings {
   bool timestamps = false;  // each line of the log with its time
 
   bool quiet = false;     // -q, --quiet: no progress line
+  bool json = false;      // --json: JSON Lines on standard output (json_lines.h)
   bool verify = false;    // --verify (after --send: of the file sent)
   bool go = false;        // --go [ADDR]
   std::string goAddress;  // "" for the file's start

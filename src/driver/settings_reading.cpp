@@ -82,6 +82,7 @@ void CopyPlainOptions(const CommandOptions& options, Settings& settings) {
   settings.idleGiven = !options.idle.empty();
   settings.verify = options.verify;
   settings.quiet = options.quiet;
+  settings.json = options.json;
   settings.go = options.go;
   settings.goAddress = options.goAddress;
   settings.config = options.config;
@@ -140,7 +141,7 @@ void TakePortArgument(const CommandOptions& options, PortFrom from, Settings& se
 
 int Report(const Problems& problems) {
   if (!problems.usage.empty()) return UsageError(problems.usage.front());
-  for (const std::string& problem : problems.profile) PrintError(problem + "\n");
+  for (const std::string& problem : problems.profile) ReportProblem(Failure::Usage, problem, /*bare=*/true);
   return problems.profile.empty() ? 0 : 2;
 }
 

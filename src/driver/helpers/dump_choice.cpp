@@ -44,5 +44,6 @@ Failure DumpFailureKind(DumpEnd end) {
 std::string RangesText(const MemoryImage& image) { return RangeListText(ImageRanges(image)); }
 
 void SayWaitingForDump(std::string_view port) {
-  ReportFailure(port, "waiting for the kit's dump; Ctrl-C stops");
+  // For a person watching; never a JSON line.
+  PrintError("hex2kit: " + std::string(port) + ": waiting for the kit's dump; Ctrl-C stops\n");
 }

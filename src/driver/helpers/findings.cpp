@@ -25,7 +25,7 @@ bool NamedStop(int errorNumber) {
 
 void ReportConversionStop(std::string_view file, int errorNumber, std::string_view message) {
   if (!NamedStop(errorNumber)) return ReportFailure(file, message);
-  PrintError("hex2kit: " + StopText(file, ErrorMessage(errorNumber)) + "\n");
+  ReportProblem(Failure::File, StopText(file, ErrorMessage(errorNumber)));
 }
 
 std::string ScreenStopNote(std::string_view hostPath, int errorNumber) {

@@ -10,7 +10,7 @@
 namespace {
 
 void PrintProblems(const std::vector<std::string>& problems) {
-  for (const std::string& problem : problems) PrintError(problem + "\n");
+  for (const std::string& problem : problems) ReportProblem(Failure::Usage, problem, /*bare=*/true);
 }
 
 }  // namespace
@@ -56,8 +56,8 @@ bool FillFromKitProfile(std::string_view config, std::string_view kitName, Setti
   if (!found.sound) return false;
   if (!found.found) {
     if (kitName.empty()) return true;
-    PrintError("hex2kit: --kit " + std::string(kitName) + ": no file of kit profiles; looked for " +
-               ProfilePlacesText() + "\n");
+    ReportProblem(Failure::Usage, "--kit " + std::string(kitName) + ": no file of kit profiles; looked for " +
+                                      ProfilePlacesText());
     return false;
   }
   const ProfileFile& file = found.file;
@@ -65,7 +65,7 @@ bool FillFromKitProfile(std::string_view config, std::string_view kitName, Setti
   if (name.empty()) return true;
   const KitProfile* kit = FindKitProfile(file, name);
   if (kit == nullptr) {
-    PrintError("hex2kit: " + file.path + " has no kit " + name + "; its kits: " + KitNamesOf(file) + "\n");
+    ReportProblem(Failure::Usage, file.path + " has no kit " + name + "; its kits: " + KitNamesOf(file));
     return false;
   }
   settings.kitName = name;

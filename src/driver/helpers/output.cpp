@@ -1,20 +1,36 @@
 #include "driver/helpers/output.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <string>
 
+#include "driver/helpers/json_lines.h"
+#include "driver/helpers/stream_write.h"
+
 namespace {
-// 0, or the error number of the write that failed.
-int Print(std::FILE* stream, std::string_view shown) {
-  const std::string text = VisibleText(shown);
-  errno = 0;
-  const bool written = std::fwrite(text.data(), 1, text.size(), stream) == text.size();
-  const bool flushed = std::fflush(stream) == 0;
-  if (written && flushed) return 0;
-  const int failure = errno != 0 ? errno : EIO;
-  std::clearerr(stream);
-  return failure;
+int Print(std::FILE* stream, std::string_view shown) { return WriteAll(stream, VisibleText(shown)); }
+
+// A port's and a kit's problems name the port; the others a file.
+std::string_view PlaceKey(Failure kind) {
+  return kind == Failure::Port || kind == Failure::Kit ? "port" : "file";
+}
+
+void PrintJsonError(Failure kind, std::string_view place, std::string_view message) {
+  JsonObject line;
+  if (!place.empty()) line[PlaceKey(kind)] = place;
+  line["error"] = message;
+  line["cause"] = FailureName(NotedFailure());
+  line["exit"] = FailureStatus();
+  PrintJsonLine(line);
+}
+void PrintWarning(std::string_view key, std::string_view place, std::string_view message) {
+  if (JsonLines()) {
+    JsonObject line;
+    line[key] = place;
+    line["warning"] = message;
+    PrintJsonLine(line);
+    return;
+  }
+  PrintError(std::string("hex2kit: ").append(place).append(": warning: ").append(message).append("\n"));
 }
 }  // namespace
 
@@ -22,19 +38,31 @@ int PrintOut(std::string_view text) { return Print(stdout, text); }
 void PrintError(std::string_view text) { Print(stderr, text); }
 
 void ReportFailure(std::string_view file, std::string_view message) {
+  ReportFailureOf(Failure::File, file, message);
+}
+
+void ReportFailureOf(Failure kind, std::string_view file, std::string_view message) {
+  NoteFailure(kind);
+  if (JsonLines()) return PrintJsonError(kind, file, message);
   std::string text = "hex2kit: ";
   text.append(file).append(": ").append(message).append("\n");
   PrintError(text);
 }
 
-void ReportFailureOf(Failure kind, std::string_view file, std::string_view message) {
+void ReportProblem(Failure kind, std::string_view message, bool bare) {
   NoteFailure(kind);
-  ReportFailure(file, message);
+  if (JsonLines()) return PrintJsonError(kind, "", message);
+  PrintError(std::string(bare ? "" : "hex2kit: ").append(message).append("\n"));
+}
+
+void ReportWarning(std::string_view file, std::string_view message) { PrintWarning("file", file, message); }
+
+void ReportPortWarning(std::string_view port, std::string_view message) {
+  PrintWarning("port", port, message);
 }
 
 int UsageError(std::string_view problem) {
-  NoteFailure(Failure::Usage);
-  PrintError(std::string("hex2kit: ").append(problem).append("\n"));
-  PrintError("Try 'hex2kit --help'.\n");
+  ReportProblem(Failure::Usage, problem);
+  if (!JsonLines()) PrintError("Try 'hex2kit --help'.\n");
   return 2;
 }
