@@ -83,40 +83,9 @@ _hex2kit() {
 complete -F _hex2kit hex2kit
 )SH";
 
-constexpr std::string_view NextIsValue = "$((i + 1)) -lt $COMP_CWORD";
-
-// A clause of the loop over the words before: `patterns) action ;;`, or
-// nothing when no option has that shape.
-std::string Clause(const std::string& patterns, std::string_view action) {
-  if (patterns.empty()) return {};
-  return "      " + patterns + ") " + std::string(action) + " ;;\n";
-}
-
-std::string Skips(const CompletionTable& table) {
-  const std::string next = std::string(NextIsValue);
-  std::string clauses;
-  if (!table.configOption.empty())
-    clauses += Clause(std::string(table.configOption), "config=${COMP_WORDS[i + 1]}; i=$((i + 1))");
-  clauses += Clause(
-      NamesOf(
-          table, [](const CompletedOption& option) { return TakesValue(option) && NamesPort(option); }, "|"),
-      "port_known=1; i=$((i + 1))");
-  clauses += Clause(NamesOf(table, TakesValue, "|"), "i=$((i + 1))");
-  clauses += Clause(
-      NamesOf(
-          table, [](const CompletedOption& option) { return MaybeTakesValue(option) && NamesPort(option); },
-          "|"),
-      "port_known=1; [[ " + next + " && ${COMP_WORDS[i + 1]} != -* ]] && i=$((i + 1))");
-  clauses += Clause(
-      NamesOf(
-          table, [](const CompletedOption& option) { return MaybeTakesValue(option) && !NamesPort(option); },
-          "|"),
-      "[[ " + next + " && ${COMP_WORDS[i + 1]} != -* ]] && i=$((i + 1))");
-  clauses += Clause(NamesOf(table, MaybeTakesAddress, "|"),
-                    "[[ " + next + " && ${COMP_WORDS[i + 1]} =~ ^[0-9A-Fa-f]{1,8}$ ]] && i=$((i + 1))");
-  clauses += Clause(Joined(table.portArgumentOptions, "|"), "port_argument=1");
-  return clauses;
-}
+constexpr LoopWords BashLoop{
+    "${COMP_WORDS[i + 1]}", "i=$((i + 1))", "[[ $((i + 1)) -lt $COMP_CWORD && ${COMP_WORDS[i + 1]} != -* ]]",
+    "[[ $((i + 1)) -lt $COMP_CWORD && ${COMP_WORDS[i + 1]} =~ ^[0-9A-Fa-f]{1,8}$ ]]"};
 
 // What an option's value may be, as the words offered.
 std::string Offered(const CompletedOption& option) {
@@ -144,8 +113,8 @@ std::string Offered(const CompletedOption& option) {
 }  // namespace
 
 std::string BashCompletion(const CompletionTable& table) {
-  return Filled(Script, {{"@SKIPS@", Skips(table)},
-                         {"@VALUES@", ValueClauses(table, Offered, Clause)},
+  return Filled(Script, {{"@SKIPS@", SkipClauses(table, BashLoop)},
+                         {"@VALUES@", ValueClauses(table, Offered, CaseClause)},
                          {"@OPTIONS@", NamesOf(table, AnyOption, " ")},
                          {"@CONFIG@", std::string(table.configOption)}});
 }

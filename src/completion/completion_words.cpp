@@ -43,6 +43,34 @@ std::string ValueClauses(const CompletionTable& table, OfferedBy offered, Clause
   return clauses;
 }
 
+std::string CaseClause(const std::string& patterns, std::string_view action) {
+  if (patterns.empty()) return {};
+  return "      " + patterns + ") " + std::string(action) + " ;;\n";
+}
+
+namespace {
+bool TakesPort(const CompletedOption& option) { return TakesValue(option) && NamesPort(option); }
+bool MaybeTakesPort(const CompletedOption& option) { return MaybeTakesValue(option) && NamesPort(option); }
+bool MaybeTakesOther(const CompletedOption& option) { return MaybeTakesValue(option) && !NamesPort(option); }
+}  // namespace
+
+std::string SkipClauses(const CompletionTable& table, const LoopWords& words) {
+  const std::string step(words.step);
+  const std::string noOption = std::string(words.nextNoOption) + " && " + step;
+  std::string clauses;
+  if (!table.configOption.empty())
+    clauses +=
+        CaseClause(std::string(table.configOption), "config=" + std::string(words.nextWord) + "; " + step);
+  clauses += CaseClause(NamesOf(table, TakesPort, "|"), "port_known=1; " + step);
+  clauses += CaseClause(NamesOf(table, TakesValue, "|"), step);
+  clauses += CaseClause(NamesOf(table, MaybeTakesPort, "|"), "port_known=1; " + noOption);
+  clauses += CaseClause(NamesOf(table, MaybeTakesOther, "|"), noOption);
+  clauses +=
+      CaseClause(NamesOf(table, MaybeTakesAddress, "|"), std::string(words.nextAddress) + " && " + step);
+  clauses += CaseClause(Joined(table.portArgumentOptions, "|"), "port_argument=1");
+  return clauses;
+}
+
 std::string Filled(std::string_view script, const std::vector<Filling>& fillings) {
   std::string text(script);
   for (const Filling& filling : fillings)

@@ -35,6 +35,23 @@ using ClauseOf = std::string (*)(const std::string& patterns, std::string_view a
 // offered alike share one: "--pace|--flow" when they list alike.
 std::string ValueClauses(const CompletionTable& table, OfferedBy offered, ClauseOf clause);
 
+// A clause of a case over the words, `      patterns) action ;;` in bash's
+// and zsh's one syntax, or nothing when no option has that shape.
+std::string CaseClause(const std::string& patterns, std::string_view action);
+
+// The words in which bash and zsh differ in their loop over the words
+// before the cursor, the i-th word in hand.
+struct LoopWords {
+  std::string_view nextWord;      // the word after it
+  std::string_view step;          // i moved on past that word
+  std::string_view nextNoOption;  // a test: a word follows before the cursor, and it is no option
+  std::string_view nextAddress;   // a test: a word follows before the cursor, and it is a hex address
+};
+// The clauses of that loop: each option's value stepped over, and what it
+// tells (the file of kit profiles, a port named, a mode whose first
+// argument is its PORT).
+std::string SkipClauses(const CompletionTable& table, const LoopWords& words);
+
 struct Filling {
   std::string_view mark;  // "@OPTIONS@"
   std::string text;

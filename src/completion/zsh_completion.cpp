@@ -72,38 +72,8 @@ else
 fi
 )SH";
 
-constexpr std::string_view NextIsValue = "i + 1 < CURRENT";
-
-std::string Clause(const std::string& patterns, std::string_view action) {
-  if (patterns.empty()) return {};
-  return "      " + patterns + ") " + std::string(action) + " ;;\n";
-}
-
-std::string Skips(const CompletionTable& table) {
-  const std::string next = "(( " + std::string(NextIsValue) + " ))";
-  std::string clauses;
-  if (!table.configOption.empty())
-    clauses += Clause(std::string(table.configOption), "config=$words[i+1]; i+=1");
-  clauses += Clause(
-      NamesOf(
-          table, [](const CompletedOption& option) { return TakesValue(option) && NamesPort(option); }, "|"),
-      "port_known=1; i+=1");
-  clauses += Clause(NamesOf(table, TakesValue, "|"), "i+=1");
-  clauses += Clause(
-      NamesOf(
-          table, [](const CompletedOption& option) { return MaybeTakesValue(option) && NamesPort(option); },
-          "|"),
-      "port_known=1; " + next + " && [[ $words[i+1] != -* ]] && i+=1");
-  clauses += Clause(
-      NamesOf(
-          table, [](const CompletedOption& option) { return MaybeTakesValue(option) && !NamesPort(option); },
-          "|"),
-      next + " && [[ $words[i+1] != -* ]] && i+=1");
-  clauses += Clause(NamesOf(table, MaybeTakesAddress, "|"),
-                    next + " && [[ $words[i+1] =~ '^[0-9A-Fa-f]{1,8}$' ]] && i+=1");
-  clauses += Clause(Joined(table.portArgumentOptions, "|"), "port_argument=1");
-  return clauses;
-}
+constexpr LoopWords ZshLoop{"$words[i+1]", "i+=1", "(( i + 1 < CURRENT )) && [[ $words[i+1] != -* ]]",
+                            "(( i + 1 < CURRENT )) && [[ $words[i+1] =~ '^[0-9A-Fa-f]{1,8}$' ]]"};
 
 std::string Offered(const CompletedOption& option) {
   switch (option.offers) {
@@ -128,8 +98,8 @@ std::string Offered(const CompletedOption& option) {
 }  // namespace
 
 std::string ZshCompletion(const CompletionTable& table) {
-  return Filled(Script, {{"@SKIPS@", Skips(table)},
-                         {"@VALUES@", ValueClauses(table, Offered, Clause)},
+  return Filled(Script, {{"@SKIPS@", SkipClauses(table, ZshLoop)},
+                         {"@VALUES@", ValueClauses(table, Offered, CaseClause)},
                          {"@OPTIONS@", NamesOf(table, AnyOption, " ")},
                          {"@CONFIG@", std::string(table.configOption)}});
 }
