@@ -87,7 +87,11 @@ class SendCases(SendSetup):
 
     def test_the_same_kit_loses_bytes_without_flow_control(self):
         path = self.kit_file(kit_text(6000))
-        kit = self.kit()
+        # A kit far slower than any line, so that it loses bytes however the
+        # machine's load spaces its looks at the line: the pseudo-terminal
+        # holds back a program that writes ahead, and a kit that looks
+        # seldom takes in little more than it works off.
+        kit = self.kit(capacity=4096, process_rate=2e4)
         process = self.start("--send", self.port_name(kit), self.file_argument(path))
         # The kit's pace counts from the first byte: the wait for the program
         # to start (long under wine) would otherwise be time the kit had
