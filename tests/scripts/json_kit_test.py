@@ -212,6 +212,16 @@ class JsonKitTest(KitSetup, unittest.TestCase):
                     self.assertEqual(len(objects), 2)
                     self.assert_error_last(objects, kit.port, "kit", 4)
 
+    def test_a_dump_that_contradicts_itself_is_not_compared(self):
+        path = self.write_file("P.HEX", hex_file(0, bytes(range(16))))
+        kit = self.kit(**dict(MONITOR, twice_at=0x0003))
+        status, objects, err, _ = self.run_json(kit, "--verify", kit.port, path, *DUMP, "--idle", "300")
+        self.assertEqual((status, err, len(objects)), (4, "", 2))
+        self.assertEqual(objects[0], {"port": kit.port, "file": path, "bytes": 16, "verified": False,
+                                      "conflicts": [{"address": "0003", "first": "03", "then": "FC"}],
+                                      "conflicts_count": 1})
+        self.assert_error_last(objects, kit.port, "kit", 4)
+
     def test_a_send_then_its_verify(self):
         data = kit_text(2)
         path = self.write_file("P.KIT", data)
