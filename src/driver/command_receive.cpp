@@ -8,6 +8,7 @@
 
 #include "console/hex_text.h"
 #include "driver/helpers/dump_choice.h"
+#include "driver/helpers/dump_json.h"
 #include "driver/helpers/file_image.h"
 #include "driver/helpers/output.h"
 #include "receive/dump_text.h"
@@ -51,6 +52,14 @@ std::string ReceivedText(const Settings& settings, const DumpReader& reader, std
     text += " (" + std::to_string(reader.otherLines) +
             (reader.otherLines == 1 ? " OTHER LINE" : " OTHER LINES") + " SKIPPED)";
   return text + "\n";
+}
+
+// {"port","file","bytes","ranges","skipped_lines"}: what the words say.
+JsonObject ReceivedJson(const Settings& settings, const DumpReader& reader, std::string_view out) {
+  JsonObject line = DumpJson(settings.port, out, reader.memory.image.byteCount);
+  line["ranges"] = JsonRanges(ImageRanges(reader.memory.image));
+  line["skipped_lines"] = reader.otherLines;
+  return line;
 }
 
 // A dump that gave less than --range asked is a failure, the addresses it
@@ -106,7 +115,9 @@ int RunReceive(const Settings& settings) {
   const std::string_view out = settings.files.back();
   if (!WriteHexFileOf(reader.memory.image, out)) return FailureStatus();
   // Standard output that carries the HEX text carries nothing else.
-  if (out == "-")
+  if (JsonLines())
+    PrintJsonLine(ReceivedJson(settings, reader, out));
+  else if (out == "-")
     PrintError(ReceivedText(settings, reader, out));
   else
     PrintOut(ReceivedText(settings, reader, out));

@@ -16,8 +16,10 @@
 #include "driver/command_verify.h"
 #include "driver/helpers/findings.h"
 #include "driver/helpers/go_text.h"
+#include "driver/helpers/json_lines.h"
 #include "driver/helpers/kit_name.h"
 #include "driver/helpers/output.h"
+#include "driver/helpers/send_json.h"
 #include "driver/helpers/send_text.h"
 #include "driver/screen/program_driver.h"
 #include "send/kit_sender.h"
@@ -46,17 +48,26 @@ Failure FailureOf(SendEnd end) {
   return Failure::File;  // the KIT file unreadable, or a stop asked
 }
 
+// With --json, the kit's lines after its verdict are the verdict's own
+// "lines", on a failure as on a good send.
 int ReportSend(const SendRequest& request, const SendResult& result) {
   if (result.end != SendEnd::Sent) {
+    if (JsonLines()) PrintVerdictEvent(request.port, result);
     ReportFailureOf(FailureOf(result.end), request.port, SendFailureText(result, request.line));
     // The kit's lines after the one that judged the load say why.
-    for (const std::string& line : result.kitLines) ReportFailure(request.port, line);
+    if (!JsonLines())
+      for (const std::string& line : result.kitLines) ReportFailure(request.port, line);
     return FailureStatus();
   }
-  std::string out = SentText(result.sentBytes, request.port) + "\n";
-  if (!result.kitLine.empty()) out += result.kitLine + "\n";
-  for (const std::string& line : result.kitLines) out += line + "\n";
-  PrintOut(out);
+  if (JsonLines()) {
+    PrintSentEvents(request.port, result, request.replies.go);
+  } else {
+    std::string out = SentText(result.sentBytes, request.port) + "\n";
+    if (!result.kitLine.empty()) out += result.kitLine + "\n";
+    for (const std::string& line : result.kitLines) out += line + "\n";
+    for (const std::string& line : result.goAnswer) out += line + "\n";
+    PrintOut(out);
+  }
   if (!result.remark.empty()) ReportPortWarning(request.port, result.remark);
   return 0;
 }
@@ -74,20 +85,20 @@ bool TakeGoText(const Settings& settings, bool converted, SendRequest& request) 
   return true;
 }
 
-// The progress line is for a person watching: on a terminal, unless -q.
-bool ShowsProgress(const Settings& settings) { return !settings.quiet && StandardErrorIsTerminal(); }
+// The progress line is for a person watching: on a terminal, unless -q;
+// with --json, progress events on standard output in its place.
+SendView ProgressView(const Settings& settings) {
+  if (settings.quiet) return {};
+  if (JsonLines()) return JsonProgressView();
+  return StandardErrorIsTerminal() ? ProgressLineView() : SendView{};
+}
 
 int SendFile(const Settings& settings) {
   std::string kitFile(settings.files[0]);
   const bool converted = !IsKitFile(kitFile);
   if (converted && !ConvertForSending(settings, kitFile)) return FailureStatus();
-  SendRequest request{settings.port,
-                      kitFile,
-                      settings.line,
-                      settings.pacing,
-                      ShowsProgress(settings) ? ProgressLineView() : SendView{},
-                      settings.terminal,
-                      settings.replies};
+  SendRequest request{settings.port,          kitFile,           settings.line,   settings.pacing,
+                      ProgressView(settings), settings.terminal, settings.replies};
   if (!TakeGoText(settings, converted, request)) return FailureStatus();
   if (converted && KitMemoryRefuses(settings.files[0])) return FailureStatus();
   // A HEX file in another format goes as that text; a .KIT file as it is.

@@ -7,6 +7,7 @@
 
 #include "console/hex_text.h"
 #include "driver/helpers/dump_choice.h"
+#include "driver/helpers/dump_json.h"
 #include "driver/helpers/file_image.h"
 #include "driver/helpers/output.h"
 #include "receive/dump_text.h"
@@ -68,16 +69,42 @@ bool DumpKit(const Settings& settings, const std::vector<DumpAsk>& asks, DumpedM
   return true;
 }
 
+// With --json the result is one object, {"port","file","bytes","verified"}
+// and what was found, before the error object of a verify that failed.
+JsonObject VerifyJson(const Settings& settings, std::string_view file, const MemoryImage& expected,
+                      bool verified) {
+  JsonObject line = DumpJson(settings.port, file, expected.byteCount);
+  line["verified"] = verified;
+  return line;
+}
+
+JsonObject ConflictsJson(const DumpedMemory& kit) {
+  JsonObject list = JsonObject::array();
+  for (const ByteConflict& conflict : kit.conflicts)
+    list.push_back({{"address", JsonAddress(conflict.address)},
+                    {"first", HexNumberText(conflict.earlier, 2)},
+                    {"then", HexNumberText(conflict.later, 2)}});
+  return list;
+}
+
 // A dump that gave one address two different bytes says nothing sure of
 // that address: each is named on standard output (the first few), and the
 // verify fails.
-bool DumpContradicts(const Settings& settings, const DumpedMemory& kit) {
+bool DumpContradicts(const Settings& settings, std::string_view file, const MemoryImage& expected,
+                     const DumpedMemory& kit) {
   if (kit.conflictCount == 0) return false;
-  std::string shown;
-  for (const ByteConflict& conflict : kit.conflicts)
-    shown += HexNumberText(conflict.address, 4) + ": the kit's dump gave " +
-             HexNumberText(conflict.earlier, 2) + ", then " + HexNumberText(conflict.later, 2) + "\n";
-  PrintOut(shown);
+  if (JsonLines()) {
+    JsonObject line = VerifyJson(settings, file, expected, false);
+    line["conflicts"] = ConflictsJson(kit);
+    line["conflicts_count"] = kit.conflictCount;
+    PrintJsonLine(line);
+  } else {
+    std::string shown;
+    for (const ByteConflict& conflict : kit.conflicts)
+      shown += HexNumberText(conflict.address, 4) + ": the kit's dump gave " +
+               HexNumberText(conflict.earlier, 2) + ", then " + HexNumberText(conflict.later, 2) + "\n";
+    PrintOut(shown);
+  }
   std::string count = "the dump gave " + std::to_string(kit.conflictCount) +
                       (kit.conflictCount == 1 ? " address" : " addresses") + " two different bytes";
   if (kit.conflictCount > ConflictsKept) count += " (the first " + std::to_string(ConflictsKept) + " shown)";
@@ -85,38 +112,90 @@ bool DumpContradicts(const Settings& settings, const DumpedMemory& kit) {
   return true;
 }
 
-std::string DifferenceText(std::uint32_t address, const MemoryImage& kit, std::uint8_t expected,
-                           std::string_view file) {
-  std::string text = HexNumberText(address, 4) + ": ";
+// An address of FILE the kit does not hold as FILE does; `found` false
+// when the kit's dump did not hold it at all.
+struct Difference {
+  std::uint32_t address = 0;
+  std::uint8_t expected = 0;
   std::uint8_t held = 0;
-  if (ImageByteAt(kit, address, held))
-    text += "the kit holds " + HexNumberText(held, 2);
+  bool found = false;
+};
+
+struct Differences {
+  std::vector<Difference> shown;  // the first DifferencesShown
+  std::uint64_t count = 0;
+};
+
+Differences DifferencesOf(const MemoryImage& expected, const MemoryImage& kit) {
+  Differences differences;
+  for (const auto& [number, page] : expected.pages)
+    for (std::uint32_t offset = 0; offset < ImagePageSize; ++offset) {
+      if (!page.present.test(offset)) continue;
+      Difference difference{number * ImagePageSize + offset, page.bytes[offset]};
+      difference.found = ImageByteAt(kit, difference.address, difference.held);
+      if (difference.found && difference.held == difference.expected) continue;
+      if (++differences.count <= DifferencesShown) differences.shown.push_back(difference);
+    }
+  return differences;
+}
+
+std::string DifferenceText(const Difference& difference, std::string_view file) {
+  std::string text = HexNumberText(difference.address, 4) + ": ";
+  if (difference.found)
+    text += "the kit holds " + HexNumberText(difference.held, 2);
   else
     text += "the kit's dump did not hold it";
-  return text + ", " + std::string(file) + " has " + HexNumberText(expected, 2) + "\n";
+  return text + ", " + std::string(file) + " has " + HexNumberText(difference.expected, 2) + "\n";
+}
+
+// The addresses of FILE that the kit's dump did not hold.
+std::vector<AddressRange> MissingFromDump(const MemoryImage& expected, const MemoryImage& kit) {
+  std::vector<AddressRange> missing;
+  for (const AddressRange& range : ImageRanges(expected))
+    for (const AddressRange& gap : MissingRanges(kit, range)) missing.push_back(gap);
+  return missing;
+}
+
+// {"address","expected","found"}: found null where the dump held nothing.
+JsonObject DifferencesJson(const Differences& differences) {
+  JsonObject list = JsonObject::array();
+  for (const Difference& difference : differences.shown) {
+    JsonObject item;
+    item["address"] = JsonAddress(difference.address);
+    item["expected"] = HexNumberText(difference.expected, 2);
+    item["found"] = difference.found ? JsonObject(HexNumberText(difference.held, 2)) : JsonObject();
+    list.push_back(item);
+  }
+  return list;
+}
+
+void PrintComparison(const Settings& settings, std::string_view file, const MemoryImage& expected,
+                     const MemoryImage& kit, const Differences& differences) {
+  if (JsonLines()) {
+    JsonObject line = VerifyJson(settings, file, expected, differences.count == 0);
+    line["differences"] = DifferencesJson(differences);
+    line["differences_count"] = differences.count;
+    line["missing"] = JsonRanges(MissingFromDump(expected, kit));
+    PrintJsonLine(line);
+  } else if (differences.count == 0) {
+    PrintOut("VERIFIED " + std::to_string(expected.byteCount) + " BYTES ON " + settings.port + "\n");
+  } else {
+    std::string shown;
+    for (const Difference& difference : differences.shown) shown += DifferenceText(difference, file);
+    PrintOut(shown);
+  }
 }
 
 // The first differences on standard output, then their count.
 int Compare(const Settings& settings, const MemoryImage& expected, const MemoryImage& kit,
             std::string_view file) {
-  std::uint64_t differences = 0;
-  std::string shown;
-  for (const auto& [number, page] : expected.pages)
-    for (std::uint32_t offset = 0; offset < ImagePageSize; ++offset) {
-      std::uint8_t held = 0;
-      const std::uint32_t address = number * ImagePageSize + offset;
-      if (!page.present.test(offset) || (ImageByteAt(kit, address, held) && held == page.bytes[offset]))
-        continue;
-      if (++differences <= DifferencesShown) shown += DifferenceText(address, kit, page.bytes[offset], file);
-    }
-  if (differences == 0) {
-    PrintOut("VERIFIED " + std::to_string(expected.byteCount) + " BYTES ON " + settings.port + "\n");
-    return 0;
-  }
-  PrintOut(shown);
-  std::string count = std::to_string(differences) + " of " + std::to_string(expected.byteCount) +
-                      (differences == 1 ? " bytes differs" : " bytes differ");
-  if (differences > DifferencesShown) count += " (the first " + std::to_string(DifferencesShown) + " shown)";
+  const Differences differences = DifferencesOf(expected, kit);
+  PrintComparison(settings, file, expected, kit, differences);
+  if (differences.count == 0) return 0;
+  std::string count = std::to_string(differences.count) + " of " + std::to_string(expected.byteCount) +
+                      (differences.count == 1 ? " bytes differs" : " bytes differ");
+  if (differences.count > DifferencesShown)
+    count += " (the first " + std::to_string(DifferencesShown) + " shown)";
   ReportFailureOf(Failure::Kit, settings.port, count);
   return FailureStatus();
 }
@@ -130,7 +209,7 @@ int Verify(const Settings& settings, std::string_view file) {
   }
   DumpedMemory kit;
   kit.kept = ImageRanges(expected);
-  if (!DumpKit(settings, AsksOf(settings, expected), kit) || DumpContradicts(settings, kit))
+  if (!DumpKit(settings, AsksOf(settings, expected), kit) || DumpContradicts(settings, file, expected, kit))
     return FailureStatus();
   return Compare(settings, expected, kit.image, file);
 }

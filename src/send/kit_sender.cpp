@@ -121,6 +121,8 @@ void TakeBytes(Sending& sending, std::string_view taken) {
   sending.sent += taken.size();
   if (sending.request.view.show == nullptr) return;
   sending.sentLines += static_cast<std::uint64_t>(std::count(taken.begin(), taken.end(), '\n'));
+  // A last line without a line end is sent with the last byte.
+  if (sending.sent >= sending.totalBytes) sending.sentLines = sending.totalLines;
   ShowProgress(sending);
 }
 
@@ -349,6 +351,8 @@ SendResult Send(Sending& sending) {
   }
   result.kitLine = sending.talk.kitLine;
   result.kitLines = sending.talk.kitLines;
+  result.judgedGood = sending.talk.judgedGood;
+  result.goAnswer = sending.talk.goAnswer;
   result.remark = sending.talk.remark;
   EndProgress(sending, step);
   return result;

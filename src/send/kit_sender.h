@@ -32,7 +32,9 @@ struct SendResult {
   std::string kitProblem;             // why the KIT file could not be read
   std::string refusal;                // what the kit's replies were, for Refused
   std::string kitLine;                // the kit's verdict, "KIT: OK 181 BYTES", when it gave one
-  std::vector<std::string> kitLines;  // the kit's lines after it, and its answer to the go text
+  std::vector<std::string> kitLines;  // the kit's lines after it
+  bool judgedGood = false;            // kitLine is the kit's success text, not its failure text
+  std::vector<std::string> goAnswer;  // the kit's answer to the go text
   std::string remark;                 // a word on a good send: the go text got no answer
   std::uint64_t sentBytes = 0;
   std::uint64_t totalBytes = 0;

@@ -88,7 +88,7 @@ ReplyStep ReadOnUntilQuiet(KitTalk& talk, int longest) {
   }
 }
 
-std::string Shown(std::string_view line) { return "KIT: " + EscapedText(line); }
+std::string Shown(std::string_view line) { return std::string(KitLinePrefix) + EscapedText(line); }
 
 // The complete lines of `text`, blank ones left out; `through` is set to
 // the end of the last one. An unfinished line (a prompt) is not one.
@@ -241,7 +241,7 @@ ReplyStep TypeGoText(KitTalk& talk) {
   const ReplyStep step = ReadOnUntilQuiet(talk, replies.replyTimeout);
   if (talk.answerForSession) return step;
   std::size_t through = 0;
-  for (std::string& line : CompleteLines(KeptPortInput(), through)) talk.kitLines.push_back(std::move(line));
+  for (std::string& line : CompleteLines(KeptPortInput(), through)) talk.goAnswer.push_back(std::move(line));
   TakePortInput(through);
   return step;
 }
@@ -269,6 +269,7 @@ ReplyStep AwaitVerdict(KitTalk& talk) {
       const ReplyStep lines = TakeVerdictLines(talk, seen, seen.size() - words->size());
       if (lines != ReplyStep::Going) return lines;
       if (words == &replies.failure) return Refuse(talk, talk.kitLine);
+      talk.judgedGood = true;
       return ReplyStep::Going;
     }
   }

@@ -14,6 +14,9 @@
 #include "serial/port_typing.h"
 #include "serial/serial_port.h"
 
+// Before each of the kit's lines as hex2kit shows them: "KIT: OK 181 BYTES".
+inline constexpr std::string_view KitLinePrefix = "KIT: ";
+
 enum class ReplyStep : std::uint8_t { Going, Stopped, Lost, Refused };
 
 struct KitTalk {
@@ -24,7 +27,9 @@ struct KitTalk {
   PortOutcome& outcome;
   std::string refusal;                // why the kit's replies stopped the send
   std::string kitLine;                // the kit's line that gave its verdict
-  std::vector<std::string> kitLines;  // its lines after that one, and its answer to the go text
+  std::vector<std::string> kitLines;  // its lines after that one
+  bool judgedGood = false;            // the line was its success text
+  std::vector<std::string> goAnswer;  // its answer to the go text
   std::string remark;                 // hex2kit's word on a good send (a go the kit answered nothing to)
   bool lineFeedMayFollow = false;     // a CR was echoed; the kit may echo it as CR LF
   bool answerForSession = false;      // the kit's answer to the go text is left for a session
