@@ -76,7 +76,8 @@ std::wstring DevicePathOf(const std::string& name) {
 }
 
 // A port in use by another program refuses the open with "access denied";
-// Windows gives no other permission on a COM port to refuse.
+// Windows gives no other permission on a COM port to refuse. Under wine a
+// device another program holds exclusive refuses it as a lock violation.
 PortOutcome OpenFailure(const std::string& name, DWORD error) {
   switch (error) {
     case ERROR_FILE_NOT_FOUND:
@@ -88,6 +89,7 @@ PortOutcome OpenFailure(const std::string& name, DWORD error) {
       return Failure(PortProblem::NoSuchPort, MissingPortFix(name));
     case ERROR_ACCESS_DENIED:
     case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
     case ERROR_BUSY:
       return Failure(PortProblem::Busy);
     case ERROR_PRIVILEGE_NOT_HELD:

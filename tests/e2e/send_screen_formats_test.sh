@@ -6,24 +6,7 @@
 # the same start address whatever the format.
 set -u
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh" "$1"
-here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-real_program=$E2E_PROGRAM
-
-kit_pid=
-trap '[ -z "$kit_pid" ] || kill $kit_pid 2>/dev/null; e2e_cleanup' EXIT
-
-# A kit that takes BYTES bytes and keeps them in RECEIVED.
-start_kit() {
-  rm -f "$E2E_WORK/port" "$2"
-  python3 "$here/../kit/kit_on_line.py" "$E2E_WORK/port" "$2" "$1" &
-  kit_pid=$!
-  local end=$((SECONDS + E2E_KIT_DEADLINE))
-  until [ -s "$E2E_WORK/port" ]; do
-    [ $SECONDS -lt $end ] || e2e_fail "the kit did not start"
-    sleep 0.02
-  done
-  port=$(cat "$E2E_WORK/port")
-}
+source "$(dirname "${BASH_SOURCE[0]}")/send_kit.sh"
 
 # A program in lower case with LF line ends and a start address record,
 # its addresses past FFFF (S2 records), as a linker may leave it.
@@ -60,10 +43,7 @@ PY
   rm -f "$E2E_DIR/PROG.KIT"
   want=$E2E_WORK/$format.want
   start_kit "$(stat -c %s "$want")" "$E2E_WORK/received"
-  printf '#!/bin/sh\nexec "%s" --send "%s" --flow xon --format %s\n' "$real_program" "$port" "$format" >"$E2E_WORK/launch"
-  chmod +x "$E2E_WORK/launch"
-  E2E_PROGRAM="$E2E_WORK/launch"
-  e2e_start 80 25
+  start_send "$port" --format "$format"
   e2e_pick PROG
   e2e_answer_echo N
   e2e_wait_for "SENT $(stat -c %s "$want") BYTES TO $port"
@@ -107,8 +87,7 @@ done
 printf '%s\r\n' ':0420100001020304c3' ':00000001FF' >"$E2E_DIR/PROG.HEX"
 rm -f "$E2E_DIR/PROG.KIT"
 start_kit 1 "$E2E_WORK/received"
-printf '#!/bin/sh\nexec "%s" --send "%s" --flow xon --format hex\n' "$real_program" "$port" >"$E2E_WORK/launch"
-e2e_start 80 25
+start_send "$port" --format hex
 e2e_pick PROG
 e2e_answer_echo N
 e2e_answer_key_wait

@@ -6,8 +6,8 @@
 # stop that keeps the complete KIT file and is named below the frame.
 set -u
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh" "$1"
+source "$(dirname "${BASH_SOURCE[0]}")/send_kit.sh"
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-real_program=$E2E_PROGRAM
 
 e2e_directory
 python3 "$here/../../bench/make_hex.py" "$E2E_DIR/PROG.HEX" 200000
@@ -15,32 +15,12 @@ python3 "$here/../../bench/make_hex.py" "$E2E_DIR/PROG.HEX" 200000
 mv "$E2E_DIR/PROG.KIT" "$E2E_WORK/expected.kit"
 total=$(stat -c %s "$E2E_WORK/expected.kit")
 
-# A kit that takes BYTES (all of PROG.KIT by default) and, but with a second
-# argument "free", holds the line after its first bytes until told to go on.
-start_kit() {
-  rm -f "$E2E_WORK/port" "$E2E_WORK/release" "$E2E_WORK/received"
-  local release="$E2E_WORK/release"
-  [ "${2:-}" != free ] || release=
-  python3 "$here/../kit/kit_on_line.py" "$E2E_WORK/port" "$E2E_WORK/received" "${1:-$total}" $release &
-  kit_pid=$!
-  local end=$((SECONDS + E2E_KIT_DEADLINE))
-  until [ -s "$E2E_WORK/port" ]; do
-    [ $SECONDS -lt $end ] || e2e_fail "the kit did not start"
-    sleep 0.02
-  done
-  port=$(cat "$E2E_WORK/port")
+# A kit that takes all of PROG.KIT and holds the line after its first bytes
+# until told to go on.
+start_held_kit() {
+  start_kit "$total" "$E2E_WORK/received" "$E2E_WORK/release"
 }
-kit_pid=
-trap '[ -z "$kit_pid" ] || kill $kit_pid 2>/dev/null; e2e_cleanup' EXIT
-start_kit
-
-# hex2kit --send PORT --flow xon, started as the harness starts hex2kit.
-start_send() {
-  printf '#!/bin/sh\nexec "%s" --send "%s" --flow xon\n' "$real_program" "$1" >"$E2E_WORK/launch"
-  chmod +x "$E2E_WORK/launch"
-  E2E_PROGRAM="$E2E_WORK/launch"
-  e2e_start 80 25
-}
+start_held_kit
 
 # The same, PROG picked and the echo answered (N unless given).
 send_prog() {
@@ -92,7 +72,7 @@ e2e_capture | grep -qF "HEX TO KIT" && e2e_fail "the screen was shown"
 # run-time stop after the completion line, the complete KIT file kept, and
 # below the frame what became of the port.
 rm -rf "$E2E_DIR/.e2e"
-start_kit
+start_held_kit
 ln -s "$port" "$E2E_WORK/kit-link"
 start_send "$E2E_WORK/kit-link"
 e2e_pick PROG
@@ -109,7 +89,7 @@ wait $kit_pid 2>/dev/null
 
 # Ctrl-C while the kit holds the line: the break, the port as it was found.
 rm -rf "$E2E_DIR/.e2e"
-start_kit
+start_held_kit
 stty -a -F "$port" >"$E2E_WORK/port.before"
 send_prog "$port"
 e2e_wait_for "SENDING TO $port"
@@ -138,7 +118,7 @@ wait $kit_pid 2>/dev/null
 e2e_directory
 e2e_add_worked_example PROG.HEX
 small_total=$(stat -c %s "$E2E_DATA/worked_example.kit")
-start_kit "$small_total" free
+start_kit "$small_total" "$E2E_WORK/received"
 send_prog "$port" Y
 e2e_wait_for "SENT $small_total BYTES TO $port"
 e2e_expect_end 0

@@ -15,6 +15,7 @@ import re
 import signal
 import sys
 import time
+import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "kit"))
 from simulated_kit import KitSetup, kit_text  # noqa: E402
@@ -61,6 +62,21 @@ class OnThisHost:
 
     def line_settings(self, kit):
         return kit.settings()
+
+
+class OnThisHostTestProfileOnly(OnThisHost):
+    """OnThisHost, where no profile of the user's or of the machine's is
+    found before the test's own (in self.directory)."""
+
+    def setUp(self):
+        super().setUp()
+        os.environ["XDG_CONFIG_HOME"] = self.directory
+
+
+def run_on_this_host():
+    """The tests of the module run as a script: the first argument is hex2kit."""
+    OnThisHost.binary = os.path.abspath(sys.argv.pop(1))
+    unittest.main(verbosity=2)
 
 
 class SendCases(SendSetup):

@@ -1,9 +1,9 @@
 """hex2kit.exe --send paced and judged by a kit's monitor under wine64: the
-cases of tests/send/pace_cases.py, and those of the formats, the typed
-texts and the echo window below, on a pseudo-terminal pair that wine maps
-as a COM port (as send_wine_test.py does), and the kit profiles found in
-%APPDATA%\\hex2kit\\ and beside hex2kit.exe. Skipped (77) when wine64 or the
-exe is missing.
+cases of tests/send/pace_cases.py and tests/send/kit_talk_cases.py, and
+those of the formats and the typed texts below, on a pseudo-terminal pair
+that wine maps as a COM port (as send_wine_test.py does), and the kit
+profiles found in %APPDATA%\\hex2kit\\ and beside hex2kit.exe. Skipped (77)
+when wine64 or the exe is missing.
 Usage: pace_wine_test.py path/to/hex2kit.exe"""
 
 import os
@@ -16,7 +16,8 @@ ROOT = os.path.dirname(os.path.dirname(HERE))
 sys.path.insert(0, os.path.join(ROOT, "tests", "send"))
 sys.path.insert(0, HERE)
 import send_wine_test as wine  # noqa: E402
-from pace_cases import PaceCases, errors, place_of  # noqa: E402
+from kit_talk_cases import KitTalkCases  # noqa: E402
+from pace_cases import PaceCases, errors  # noqa: E402
 from send_cases import kit_text  # noqa: E402
 from simulated_kit import read_hex  # noqa: E402
 from wine_prefix import start_prefix  # noqa: E402
@@ -36,9 +37,8 @@ def windows_folder(variable):
 
 class FieldCases:
     """What a send does for the kits in the field, held to the same bytes
-    under wine: a HEX file sent as its own records or as S-records, the
-    texts typed one character at a time, and bytes ahead of their
-    echoes."""
+    under wine: a HEX file sent as its own records or as S-records, and the
+    texts typed one character at a time."""
 
     def test_hex_and_s_records_load_paced_by_echo_with_the_go(self):
         path = self.tool_file("sdcc-count.hex")
@@ -67,26 +67,8 @@ class FieldCases:
         self.assertEqual(b"".join(typed), b"L\rG 8000\r")
         self.assertEqual([len(chunk) for chunk in typed], [1] * len(typed))
 
-    def test_bytes_ahead_of_their_echoes_arrive_and_a_garbled_one_is_caught(self):
-        data = kit_text(8)
-        path = self.kit_file(data)
-        kit = self.monitor(loading=True, echo="crlf", capacity=4096)
-        status, _, err = self.run_send(kit, "--send", self.port_name(kit), "--pace", "echo", "--echo-window", "32",
-                                       "--success", "OK", self.file_argument(path))
-        self.assertEqual((status, errors(err)), (0, []))
-        self.assertEqual((kit.lost, bytes(kit.received)), (0, data))
-        index = data.index(b"\n", 40) + 9
-        kit = self.monitor(loading=True, echo="exact", garble_at=index, capacity=4096)
-        status, out, err = self.run_send(kit, "--send", self.port_name(kit), "--pace", "echo", "--echo-window", "8",
-                                         "--reply-timeout", "400", self.file_argument(path))
-        line, column = place_of(data, index)
-        self.assertEqual((status, out), (4, ""))
-        self.assertEqual(err, "hex2kit: %s: line %d, column %d: sent '%s', the kit echoed '%s'; 7 bytes after it "
-                         "were already sent\n" % (self.port_name(kit), line, column, chr(data[index]),
-                                                   chr(data[index] ^ 1)))
 
-
-class WinePaceTest(wine.OnWine, FieldCases, PaceCases, unittest.TestCase):
+class WinePaceTest(wine.OnWine, FieldCases, KitTalkCases, PaceCases, unittest.TestCase):
     port = PORT
 
     def tearDown(self):

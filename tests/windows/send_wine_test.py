@@ -3,7 +3,8 @@ COM port (a link in the prefix's dosdevices), with the simulated kit of the
 send tests on the far side, and their cases (tests/send/send_cases.py).
 Skipped (77) when wine64 or the exe is missing.
 A second open of a port is not refused under wine as it is on Windows, so
-a busy port has no test here. Ctrl-C is typed in the console that wine
+a busy port has no test here (exit_status_wine_test.py holds one the way a
+program of this host does). Ctrl-C is typed in the console that wine
 gives the program in a terminal (tmux); the other control events cannot be
 raised under wine (its GenerateConsoleCtrlEvent fails, and closing the
 terminal ends wine itself).
