@@ -179,7 +179,8 @@ async function send() {
   try {
     const result = await runHex2kit(args, inputs, [], log);
     const words = lines(result.out).concat(withoutProgress(result.err));
-    $("verdict").textContent = (result.status === 0 ? "Sent: " : "Not loaded: ") + words.join(" / ");
+    const stopped = result.status !== 0 && kitPort.stopAsked;
+    $("verdict").textContent = (result.status === 0 ? "Sent: " : stopped ? "Stopped: " : "Not loaded: ") + words.join(" / ");
     $("verdict").className = result.status === 0 ? "ok" : "bad";
     document.body.dataset.sendStatus = String(result.status);
   } catch (error) {
@@ -213,15 +214,44 @@ async function type() {
   await kitPort.write(new TextEncoder().encode(text));
 }
 
+function usePort(port, note) {
+  kitPort.choose(port);
+  $("send").disabled = running || !kitBytes;
+  $("connect").textContent = "Connected";
+  $("port-note").textContent = note;
+}
+
+// What tells a port from the others the browser let this page use: its
+// USB identity where it has one.
+function portIdentity(port) {
+  const info = port.getInfo ? port.getInfo() : {};
+  return JSON.stringify({ vendor: info.usbVendorId ?? null, product: info.usbProductId ?? null });
+}
+
 async function connect() {
   try {
     const port = await navigator.serial.requestPort();
-    kitPort.choose(port);
-    $("send").disabled = !kitBytes;
-    $("connect").textContent = "Connected";
+    usePort(port, "");
+    localStorage.setItem("hex2kit.port", portIdentity(port));
   } catch (error) {
     $("verdict").textContent = "No port chosen: " + error.message;
   }
+}
+
+// On load, the port the browser let this page use before, so that a send
+// needs no Connect: the one last chosen, or else the only one.
+async function offerPortGrantedBefore() {
+  let offered = false;
+  try {
+    const ports = await navigator.serial.getPorts();
+    const last = localStorage.getItem("hex2kit.port");
+    const port = ports.find((granted) => portIdentity(granted) === last) || (ports.length === 1 ? ports[0] : null);
+    if (port && !kitPort.port) {
+      usePort(port, "the port used before");
+      offered = true;
+    }
+  } catch (error) { /* none offered: Connect still asks */ }
+  document.body.dataset.portOffered = offered ? "yes" : "no";
 }
 
 async function readFile(file) { return new Uint8Array(await file.arrayBuffer()); }
@@ -254,6 +284,7 @@ function wire() {
     $("stop").addEventListener("click", () => { kitPort.stopAsked = true; kitPort.wake(); });
     $("type").addEventListener("click", type);
     $("typed").addEventListener("keydown", (event) => { if (event.key === "Enter") type(); });
+    offerPortGrantedBefore();
   } else {
     $("no-serial").hidden = false;
     $("serial-controls").hidden = true;
