@@ -18,8 +18,18 @@ function compiledModule() {
   return compiled;
 }
 
+// A file the run wrote, as it lies in the run's memory: a copy of a large
+// KIT file would cost as much as writing it.
+function writtenFile(FS, path) {
+  const node = FS.lookupPath(path).node;
+  if (node.contents instanceof Uint8Array && Number.isInteger(node.usedBytes))
+    return node.contents.subarray(0, node.usedBytes);
+  return FS.readFile(path);
+}
+
 // One run of the command line: { status, out, err, files } with the named
-// files read back after it.
+// files read back after it. The inputs are lent to the run's files, not
+// copied: the runs only read them.
 async function runHex2kit(args, inputs, outputs = [], onError = null) {
   const code = await compiledModule();
   let out = "", err = "";
@@ -28,7 +38,7 @@ async function runHex2kit(args, inputs, outputs = [], onError = null) {
     const finish = (status) => {
       const files = {};
       for (const name of outputs) {
-        try { files[name] = instance.FS.readFile("/work/" + name); } catch (missing) { files[name] = null; }
+        try { files[name] = writtenFile(instance.FS, "/work/" + name); } catch (missing) { files[name] = null; }
       }
       resolve({ status, out, err, files });
     };
@@ -45,7 +55,7 @@ async function runHex2kit(args, inputs, outputs = [], onError = null) {
         instance = module;
         module.FS.mkdir("/work");
         for (const [name, bytes] of Object.entries(inputs)) {
-          module.FS.writeFile("/work/" + name, bytes);
+          module.FS.writeFile("/work/" + name, bytes, { canOwn: true });
           // A profile that others may write is refused, as it should be.
           module.FS.chmod("/work/" + name, 0o644);
         }

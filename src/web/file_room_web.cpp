@@ -2,7 +2,8 @@
 // in memory holds every byte of its size (its st_blocks count units of
 // st_blksize, not of 512 bytes), and grows by an eighth at a time, each
 // step a copy of all it holds: the room set aside for a KIT file is given
-// to it ahead, as a disk would keep it. node's files are the host's own,
+// to it ahead, as a disk would keep it, and a copy of a large file in
+// fresh memory is what costs. node's files are the host's own,
 // as on the other POSIX hosts.
 #include <emscripten.h>
 #include <sys/stat.h>
@@ -18,8 +19,14 @@ EM_JS(int, web_file_in_memory, (int descriptor), {
   return stream && stream.node && stream.node.mount && stream.node.mount.type === MEMFS ? 1 : 0;
 });
 // The file's size is kept; a room that cannot be had is left to the writes.
+// The room asked for comes a step at a time, each step a copy of all the
+// file holds: it is at least doubled, as memory not yet written costs
+// nothing.
 EM_JS(void, web_keep_room_in_memory, (int descriptor, double end), {
-  try { MEMFS.expandFileStorage(FS.getStream(descriptor).node, end); } catch (tooLarge) {}
+  const node = FS.getStream(descriptor).node;
+  const held = node.contents ? node.contents.length : 0;
+  if (held >= end) return;
+  try { MEMFS.expandFileStorage(node, Math.max(end, 2 * held)); } catch (tooLarge) {}
 });
 // clang-format on
 
