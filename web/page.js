@@ -7,15 +7,21 @@ const $ = (id) => document.getElementById(id);
 const kitPort = new KitPort();
 const settingsKeys = ["baud", "frame", "flow", "pace", "prompt", "char-delay", "line-delay", "before", "ready",
                       "success", "failure", "go", "format", "kit-name", "toml"];
-let compiled = null;  // the module's code, compiled once
+// The two builds of the module, each compiled once: the kit's, whose runs
+// can wait on the port, for sends; the other, faster, for the rest.
+const modules = {
+  kit: { make: () => Hex2kitModule, code: "hex2kit_page.wasm", compiled: null },
+  convert: { make: () => Hex2kitConvertModule, code: "hex2kit_page_convert.wasm", compiled: null },
+};
 let hexFile = null;   // { name, bytes }
 let kitBytes = null;
 let running = false;
 
-function compiledModule() {
-  if (!compiled) compiled = fetch("hex2kit_page.wasm").then((response) => response.arrayBuffer())
-                                                        .then((code) => WebAssembly.compile(code));
-  return compiled;
+function compiledModule(which) {
+  const module = modules[which];
+  if (!module.compiled) module.compiled = fetch(module.code).then((response) => response.arrayBuffer())
+                                                             .then((code) => WebAssembly.compile(code));
+  return module.compiled;
 }
 
 // A file the run wrote, as it lies in the run's memory: a copy of a large
@@ -29,9 +35,10 @@ function writtenFile(FS, path) {
 
 // One run of the command line: { status, out, err, files } with the named
 // files read back after it. The inputs are lent to the run's files, not
-// copied: the runs only read them.
-async function runHex2kit(args, inputs, outputs = [], onError = null) {
-  const code = await compiledModule();
+// copied: the runs only read them. `which` is "kit" for a run that talks
+// with the kit.
+async function runHex2kit(args, inputs, outputs = [], onError = null, which = "convert") {
+  const code = await compiledModule(which);
   let out = "", err = "";
   return new Promise((resolve, reject) => {
     let instance = null;
@@ -42,9 +49,10 @@ async function runHex2kit(args, inputs, outputs = [], onError = null) {
       }
       resolve({ status, out, err, files });
     };
-    Hex2kitModule({
+    modules[which].make()({
       arguments: args,
-      kitPort,
+      // Only the kit's build can wait on the port; the other has none.
+      kitPort: which === "kit" ? kitPort : null,
       print: (text) => { out += text + "\n"; },
       printErr: (text) => { err += text + "\n"; if (onError) onError(text); },
       instantiateWasm: (imports, receive) => {
@@ -110,12 +118,17 @@ async function convert(name, bytes) {
   document.body.dataset.converted = String(Date.now());
 }
 
+// The address of the last download is given up only by the next one: the
+// browser may start reading it late on a busy machine.
+let lastDownload = null;
+
 function download() {
+  if (lastDownload) URL.revokeObjectURL(lastDownload);
+  lastDownload = URL.createObjectURL(new Blob([kitBytes], { type: "application/octet-stream" }));
   const link = document.createElement("a");
-  link.href = URL.createObjectURL(new Blob([kitBytes], { type: "application/octet-stream" }));
+  link.href = lastDownload;
   link.download = $("download").dataset.name;
   link.click();
-  setTimeout(() => URL.revokeObjectURL(link.href), 1000);
 }
 
 // TOML's basic strings take the same escapes as hex2kit's texts.
@@ -187,7 +200,7 @@ async function send() {
     for (const line of withoutProgress(text)) $("send-log").textContent += line + "\n";
   };
   try {
-    const result = await runHex2kit(args, inputs, [], log);
+    const result = await runHex2kit(args, inputs, [], log, "kit");
     const words = lines(result.out).concat(withoutProgress(result.err));
     const stopped = result.status !== 0 && kitPort.stopAsked;
     $("verdict").textContent = (result.status === 0 ? "Sent: " : stopped ? "Stopped: " : "Not loaded: ") + words.join(" / ");
@@ -299,7 +312,7 @@ function wire() {
     $("no-serial").hidden = false;
     $("serial-controls").hidden = true;
   }
-  compiledModule().then(() => { document.body.dataset.ready = "yes"; });
+  Promise.all([compiledModule("convert"), compiledModule("kit")]).then(() => { document.body.dataset.ready = "yes"; });
 }
 
 // For the tests and for scripts: the page's own conversion of given bytes.
