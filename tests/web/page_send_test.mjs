@@ -100,9 +100,10 @@ expect("garbled: caught at line " + line + ", column " + column + ": " + result.
 expect("garbled: nothing sent past it", result.received.length === loadText.length + garbled + 1);
 
 // A kit that hangs a hundred bytes into the file: Stop ends the send where
-// it waits, the page says so, and the next send goes whole.
+// it waits (for an echo that would not time out first), the page says so,
+// and the next send goes whole.
 const hangsAfter = loadText.length + 100;
-result = await sendWith({ silentAfter: hangsAfter }, profile, hangsAfter);
+result = await sendWith({ silentAfter: hangsAfter }, profile + "reply-timeout = 600000\n", hangsAfter);
 expect("stop: not loaded, status " + result.status, result.status !== 0);
 expect("stop: the page says it stopped: " + result.verdict,
        /^Stopped: /.test(result.verdict) && result.verdict.includes("interrupted after"));
