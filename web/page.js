@@ -7,34 +7,52 @@ const $ = (id) => document.getElementById(id);
 const kitPort = new KitPort();
 const settingsKeys = ["baud", "frame", "flow", "pace", "prompt", "char-delay", "line-delay", "before", "ready",
                       "success", "failure", "go", "format", "kit-name", "toml"];
-let compiled = null;  // the module's code, compiled once
+// The two builds of the module, each compiled once: the kit's, whose runs
+// can wait on the port, for sends; the other, faster, for the rest.
+const modules = {
+  kit: { make: () => Hex2kitModule, code: "hex2kit_page.wasm", compiled: null },
+  convert: { make: () => Hex2kitConvertModule, code: "hex2kit_page_convert.wasm", compiled: null },
+};
 let hexFile = null;   // { name, bytes }
 let kitBytes = null;
 let running = false;
 
-function compiledModule() {
-  if (!compiled) compiled = fetch("hex2kit_page.wasm").then((response) => response.arrayBuffer())
-                                                        .then((code) => WebAssembly.compile(code));
-  return compiled;
+function compiledModule(which) {
+  const module = modules[which];
+  if (!module.compiled) module.compiled = fetch(module.code).then((response) => response.arrayBuffer())
+                                                             .then((code) => WebAssembly.compile(code));
+  return module.compiled;
+}
+
+// A file the run wrote, as it lies in the run's memory: a copy of a large
+// KIT file would cost as much as writing it.
+function writtenFile(FS, path) {
+  const node = FS.lookupPath(path).node;
+  if (node.contents instanceof Uint8Array && Number.isInteger(node.usedBytes))
+    return node.contents.subarray(0, node.usedBytes);
+  return FS.readFile(path);
 }
 
 // One run of the command line: { status, out, err, files } with the named
-// files read back after it.
-async function runHex2kit(args, inputs, outputs = [], onError = null) {
-  const code = await compiledModule();
+// files read back after it. The inputs are lent to the run's files, not
+// copied: the runs only read them. `which` is "kit" for a run that talks
+// with the kit.
+async function runHex2kit(args, inputs, outputs = [], onError = null, which = "convert") {
+  const code = await compiledModule(which);
   let out = "", err = "";
   return new Promise((resolve, reject) => {
     let instance = null;
     const finish = (status) => {
       const files = {};
       for (const name of outputs) {
-        try { files[name] = instance.FS.readFile("/work/" + name); } catch (missing) { files[name] = null; }
+        try { files[name] = writtenFile(instance.FS, "/work/" + name); } catch (missing) { files[name] = null; }
       }
       resolve({ status, out, err, files });
     };
-    Hex2kitModule({
+    modules[which].make()({
       arguments: args,
-      kitPort,
+      // Only the kit's build can wait on the port; the other has none.
+      kitPort: which === "kit" ? kitPort : null,
       print: (text) => { out += text + "\n"; },
       printErr: (text) => { err += text + "\n"; if (onError) onError(text); },
       instantiateWasm: (imports, receive) => {
@@ -45,7 +63,7 @@ async function runHex2kit(args, inputs, outputs = [], onError = null) {
         instance = module;
         module.FS.mkdir("/work");
         for (const [name, bytes] of Object.entries(inputs)) {
-          module.FS.writeFile("/work/" + name, bytes);
+          module.FS.writeFile("/work/" + name, bytes, { canOwn: true });
           // A profile that others may write is refused, as it should be.
           module.FS.chmod("/work/" + name, 0o644);
         }
@@ -100,12 +118,17 @@ async function convert(name, bytes) {
   document.body.dataset.converted = String(Date.now());
 }
 
+// The address of the last download is given up only by the next one: the
+// browser may start reading it late on a busy machine.
+let lastDownload = null;
+
 function download() {
+  if (lastDownload) URL.revokeObjectURL(lastDownload);
+  lastDownload = URL.createObjectURL(new Blob([kitBytes], { type: "application/octet-stream" }));
   const link = document.createElement("a");
-  link.href = URL.createObjectURL(new Blob([kitBytes], { type: "application/octet-stream" }));
+  link.href = lastDownload;
   link.download = $("download").dataset.name;
   link.click();
-  setTimeout(() => URL.revokeObjectURL(link.href), 1000);
 }
 
 // TOML's basic strings take the same escapes as hex2kit's texts.
@@ -177,9 +200,10 @@ async function send() {
     for (const line of withoutProgress(text)) $("send-log").textContent += line + "\n";
   };
   try {
-    const result = await runHex2kit(args, inputs, [], log);
+    const result = await runHex2kit(args, inputs, [], log, "kit");
     const words = lines(result.out).concat(withoutProgress(result.err));
-    $("verdict").textContent = (result.status === 0 ? "Sent: " : "Not loaded: ") + words.join(" / ");
+    const stopped = result.status !== 0 && kitPort.stopAsked;
+    $("verdict").textContent = (result.status === 0 ? "Sent: " : stopped ? "Stopped: " : "Not loaded: ") + words.join(" / ");
     $("verdict").className = result.status === 0 ? "ok" : "bad";
     document.body.dataset.sendStatus = String(result.status);
   } catch (error) {
@@ -213,15 +237,44 @@ async function type() {
   await kitPort.write(new TextEncoder().encode(text));
 }
 
+function usePort(port, note) {
+  kitPort.choose(port);
+  $("send").disabled = running || !kitBytes;
+  $("connect").textContent = "Connected";
+  $("port-note").textContent = note;
+}
+
+// What tells a port from the others the browser let this page use: its
+// USB identity where it has one.
+function portIdentity(port) {
+  const info = port.getInfo ? port.getInfo() : {};
+  return JSON.stringify({ vendor: info.usbVendorId ?? null, product: info.usbProductId ?? null });
+}
+
 async function connect() {
   try {
     const port = await navigator.serial.requestPort();
-    kitPort.choose(port);
-    $("send").disabled = !kitBytes;
-    $("connect").textContent = "Connected";
+    usePort(port, "");
+    localStorage.setItem("hex2kit.port", portIdentity(port));
   } catch (error) {
     $("verdict").textContent = "No port chosen: " + error.message;
   }
+}
+
+// On load, the port the browser let this page use before, so that a send
+// needs no Connect: the one last chosen, or else the only one.
+async function offerPortGrantedBefore() {
+  let offered = false;
+  try {
+    const ports = await navigator.serial.getPorts();
+    const last = localStorage.getItem("hex2kit.port");
+    const port = ports.find((granted) => portIdentity(granted) === last) || (ports.length === 1 ? ports[0] : null);
+    if (port && !kitPort.port) {
+      usePort(port, "the port used before");
+      offered = true;
+    }
+  } catch (error) { /* none offered: Connect still asks */ }
+  document.body.dataset.portOffered = offered ? "yes" : "no";
 }
 
 async function readFile(file) { return new Uint8Array(await file.arrayBuffer()); }
@@ -254,11 +307,12 @@ function wire() {
     $("stop").addEventListener("click", () => { kitPort.stopAsked = true; kitPort.wake(); });
     $("type").addEventListener("click", type);
     $("typed").addEventListener("keydown", (event) => { if (event.key === "Enter") type(); });
+    offerPortGrantedBefore();
   } else {
     $("no-serial").hidden = false;
     $("serial-controls").hidden = true;
   }
-  compiledModule().then(() => { document.body.dataset.ready = "yes"; });
+  Promise.all([compiledModule("convert"), compiledModule("kit")]).then(() => { document.body.dataset.ready = "yes"; });
 }
 
 // For the tests and for scripts: the page's own conversion of given bytes.

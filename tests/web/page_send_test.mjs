@@ -1,7 +1,8 @@
 // The page's send against a stand-in navigator.serial that is a simulated
 // kit (sim_serial.js): paced by echo and by prompt, judged by the kit's
-// verdict, a refusal and a garbled byte each caught at their line, then the
-// terminal on the same port.
+// verdict, a refusal and a garbled byte each caught at their line, a send
+// stopped on the page, then the terminal on the same port, and on the next
+// load of the page the port granted before.
 // node page_send_test.mjs BUILD_WEB SOURCE_DIR
 import { readFileSync } from "node:fs";
 import { dirname, join } from "node:path";
@@ -23,28 +24,44 @@ function placeOf(data, index) {
 const { page, close } = await openPage(folder, { before: [join(here, "sim_serial.js")] });
 await (await page.$("#hex-file")).uploadFile(hexPath);
 await page.waitForFunction(() => document.body.dataset.converted, { timeout: 60000 });
-await page.click("#connect");
-const kit = await page.evaluate(() => Array.from(kitBytesForTests()));
-
-async function sendWith(settings, toml) {
-  return page.evaluate(async (settings, toml) => {
-    await kitPort.shut();
-    window.simKitSettings = settings;
-    delete document.body.dataset.sendStatus;
-    document.getElementById("toml").value = toml;
-    document.getElementById("kit-name").value = "";
-    await window.hex2kitPage.send();
-    const simKit = window.simKit;
-    return { status: Number(document.body.dataset.sendStatus), verdict: document.getElementById("verdict").textContent,
-             progress: [document.getElementById("progress").value, document.getElementById("progress").max],
-             received: simKit.received, writes: simKit.writes, commands: simKit.commands, verdicts: simKit.verdicts,
-             options: simKit.options };
-  }, settings, toml);
-}
-
 const failures = [];
 let passed = 0;
 function expect(what, ok) { if (ok) ++passed; else failures.push(what); }
+
+await page.waitForSelector("body[data-port-offered]");
+const firstLoad = await page.evaluate(() => ({ offered: document.body.dataset.portOffered,
+                                               sendDisabled: document.getElementById("send").disabled }));
+expect("first load: no port offered before one is granted", firstLoad.offered === "no" && firstLoad.sendDisabled);
+await page.click("#connect");
+const kit = await page.evaluate(() => Array.from(kitBytesForTests()));
+
+// A send with the simulated kit set up so; with `stopWhenTaken`, the page's
+// Stop is clicked once the kit has taken that many bytes.
+async function sendWith(settings, toml, stopWhenTaken = null) {
+  return page.evaluate(async (settings, toml, stopWhenTaken) => {
+    if (kitPort.port) await kitPort.shut();
+    window.simKitSettings = settings;
+    window.simKit = null;
+    delete document.body.dataset.sendStatus;
+    document.getElementById("toml").value = toml;
+    document.getElementById("kit-name").value = "";
+    let over = false;
+    const sending = window.hex2kitPage.send().then(() => { over = true; });
+    if (stopWhenTaken !== null) {
+      while (!over && !(window.simKit && window.simKit.taken >= stopWhenTaken))
+        await new Promise((resolve) => setTimeout(resolve, 10));
+      document.getElementById("stop").click();
+    }
+    await sending;
+    // A send that never opened the port met no kit.
+    const simKit = window.simKit || { received: [], writes: [], commands: [], verdicts: [], options: {} };
+    return { status: Number(document.body.dataset.sendStatus), verdict: document.getElementById("verdict").textContent,
+             progress: [document.getElementById("progress").value, document.getElementById("progress").max],
+             received: simKit.received, writes: simKit.writes, commands: simKit.commands, verdicts: simKit.verdicts,
+             options: simKit.options, stopDisabled: document.getElementById("stop").disabled,
+             sendDisabled: document.getElementById("send").disabled };
+  }, settings, toml, stopWhenTaken);
+}
 const loadText = "L\r".split("").map((c) => c.charCodeAt(0));
 const sentAfterLoad = (result) => result.received.slice(loadText.length);
 
@@ -82,6 +99,21 @@ expect("garbled: caught at line " + line + ", column " + column + ": " + result.
        result.verdict.includes("line " + line + ", column " + column + ":"));
 expect("garbled: nothing sent past it", result.received.length === loadText.length + garbled + 1);
 
+// A kit that hangs a hundred bytes into the file: Stop ends the send where
+// it waits (for an echo that would not time out first), the page says so,
+// and the next send goes whole.
+const hangsAfter = loadText.length + 100;
+result = await sendWith({ silentAfter: hangsAfter }, profile + "reply-timeout = 600000\n", hangsAfter);
+expect("stop: not loaded, status " + result.status, result.status !== 0);
+expect("stop: the page says it stopped: " + result.verdict,
+       /^Stopped: /.test(result.verdict) && result.verdict.includes("interrupted after"));
+expect("stop: nothing sent past the byte the kit hung at, got " + result.received.length,
+       result.received.length === hangsAfter);
+expect("stop: Stop off and Send on again", result.stopDisabled && !result.sendDisabled);
+result = await sendWith({}, profile);
+expect("after a stop: exit 0, got " + result.status + " " + result.verdict, result.status === 0);
+expect("after a stop: every KIT byte arrives", JSON.stringify(sentAfterLoad(result)) === JSON.stringify(kit));
+
 // The terminal on the same port once a good send is over.
 await sendWith({}, profile);
 result = await page.evaluate(async () => {
@@ -92,5 +124,20 @@ result = await page.evaluate(async () => {
 });
 expect("terminal: the kit got G 8000", result.commands.includes("G 8000"));
 expect("terminal: its answer shown: " + JSON.stringify(result.shown.slice(-60)), result.shown.includes("RUNNING"));
+
+// The next load of the page offers the port granted before: a send needs no Connect.
+await page.reload();
+await page.waitForSelector("body[data-ready=yes][data-port-offered]", { timeout: 60000 });
+const nextLoad = await page.evaluate(() => ({ offered: document.body.dataset.portOffered,
+                                              connect: document.getElementById("connect").textContent,
+                                              note: document.getElementById("port-note").textContent }));
+expect("next load: the port granted before offered: " + JSON.stringify(nextLoad),
+       nextLoad.offered === "yes" && nextLoad.connect === "Connected" && nextLoad.note !== "");
+await (await page.$("#hex-file")).uploadFile(hexPath);
+await page.waitForFunction(() => document.body.dataset.converted, { timeout: 60000 });
+expect("next load: Send on once the file is converted", await page.evaluate(() => !document.getElementById("send").disabled));
+result = await sendWith({}, profile);
+expect("next load: sent without Connect, got " + result.status + " " + result.verdict, result.status === 0);
+expect("next load: every KIT byte arrives", JSON.stringify(sentAfterLoad(result)) === JSON.stringify(kit));
 await close();
 report(failures, passed);

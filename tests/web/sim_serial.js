@@ -4,8 +4,11 @@
 // the closing "$"), stores each byte in its memory and gives its verdict:
 // "OK n BYTES", or "ERR LINE n" for the first line it cannot take (lines
 // counted from the opening "$" as line 1). It can echo each byte, prompt
-// after each line, and garble one byte (its low bit flipped, stored and
-// echoed so). window.simKitSettings sets it up; window.simKit is the kit.
+// after each line, garble one byte (its low bit flipped, stored and echoed
+// so), and fall silent after a given count of bytes, as a kit that hangs.
+// window.simKitSettings sets it up; window.simKit is the kit. As a browser
+// does, getPorts() gives the port only once requestPort() has granted it,
+// and remembers the grant across loads of the page.
 (() => {
   const encoder = new TextEncoder();
   const kitLine = /^([0-9A-Fa-f]{4}):((?: [0-9A-Fa-f]{2})*)$/;
@@ -20,6 +23,7 @@
       this.ready = settings.ready ?? "READY\r\n";
       this.ranges = settings.memory ?? [[0, 0xffff]];
       this.garbleAt = settings.garbleAt ?? null;
+      this.silentAfter = settings.silentAfter ?? null;
       this.taken = 0;
       this.received = [];
       this.writes = [];  // the size and bytes of each write the page made
@@ -35,7 +39,10 @@
       this.options = null;
     }
 
-    reply(text) { if (text) this.controller.enqueue(typeof text === "string" ? encoder.encode(text) : text); }
+    reply(text) {
+      if (this.silentAfter !== null && this.taken >= this.silentAfter) return;
+      if (text) this.controller.enqueue(typeof text === "string" ? encoder.encode(text) : text);
+    }
 
     takeIn(bytes) {
       this.writes.push(Array.from(bytes));
@@ -113,8 +120,15 @@
     }
 
     async close() { this.readable = null; this.writable = null; }
+
+    getInfo() { return { usbVendorId: 0x1209, usbProductId: 0x4b54 }; }
   }
 
   const port = new SimPort();
-  Object.defineProperty(navigator, "serial", { value: { requestPort: async () => port, getPorts: async () => [port] } });
+  const granted = "sim-serial.granted";
+  const serial = {
+    requestPort: async () => { localStorage.setItem(granted, "yes"); return port; },
+    getPorts: async () => (localStorage.getItem(granted) === "yes" ? [port] : []),
+  };
+  Object.defineProperty(navigator, "serial", { value: serial });
 })();

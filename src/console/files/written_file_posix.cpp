@@ -1,12 +1,11 @@
 // The plain POSIX side of a file being written: the permission bits it
 // keeps (stat, fchmod), the mark of use and the leftovers of ended runs
-// (flock), the disk a file takes (fstat).
+// (flock); the disk a file takes is file_room_posix.cpp's.
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <string>
@@ -50,11 +49,4 @@ bool IsLeftoverOfEndedRun(const std::string& path, unsigned long process) {
                      (flock(descriptor, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK);
   close(descriptor);
   return ended;
-}
-
-std::uint64_t AllocatedBytesOf(int descriptor) {
-  struct stat status {};
-  if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) return 0;
-  const auto allocated = static_cast<std::uint64_t>(status.st_blocks) * 512;
-  return std::min(allocated, static_cast<std::uint64_t>(status.st_size));
 }
