@@ -14,9 +14,11 @@ std::string_view PlaceKey(Failure kind) {
   return kind == Failure::Port || kind == Failure::Kit ? "port" : "file";
 }
 
-void PrintJsonError(Failure kind, std::string_view place, std::string_view message) {
+void PrintJsonError(Failure kind, std::string_view place, std::string_view message,
+                    std::uint64_t lineNumber = 0) {
   JsonObject line;
   if (!place.empty()) line[PlaceKey(kind)] = place;
+  if (lineNumber != 0) line["line"] = lineNumber;
   line["error"] = message;
   line["cause"] = FailureName(NotedFailure());
   line["exit"] = FailureStatus();
@@ -39,6 +41,18 @@ void PrintError(std::string_view text) { Print(stderr, text); }
 
 void ReportFailure(std::string_view file, std::string_view message) {
   ReportFailureOf(Failure::File, file, message);
+}
+
+void ReportFailureAtLine(std::string_view file, std::uint64_t line, std::string_view message) {
+  NoteFailure(Failure::File);
+  if (JsonLines()) return PrintJsonError(Failure::File, file, message, line);
+  PrintError(std::string("hex2kit: ")
+                 .append(file)
+                 .append(":")
+                 .append(std::to_string(line))
+                 .append(": ")
+                 .append(message)
+                 .append("\n"));
 }
 
 void ReportFailureOf(Failure kind, std::string_view file, std::string_view message) {
