@@ -24,15 +24,20 @@ void PrintJsonError(Failure kind, std::string_view place, std::string_view messa
   line["exit"] = FailureStatus();
   PrintJsonLine(line);
 }
-void PrintWarning(std::string_view key, std::string_view place, std::string_view message) {
+void PrintWarning(std::string_view key, std::string_view place, std::string_view message,
+                  std::uint64_t lineNumber = 0) {
   if (JsonLines()) {
     JsonObject line;
     line[key] = place;
+    if (lineNumber != 0) line["line"] = lineNumber;
     line["warning"] = message;
     PrintJsonLine(line);
     return;
   }
-  PrintError(std::string("hex2kit: ").append(place).append(": warning: ").append(message).append("\n"));
+  std::string text = "hex2kit: ";
+  text.append(place);
+  if (lineNumber != 0) text.append(":").append(std::to_string(lineNumber));
+  PrintError(text.append(": warning: ").append(message).append("\n"));
 }
 }  // namespace
 
@@ -69,7 +74,9 @@ void ReportProblem(Failure kind, std::string_view message, bool bare) {
   PrintError(std::string(bare ? "" : "hex2kit: ").append(message).append("\n"));
 }
 
-void ReportWarning(std::string_view file, std::string_view message) { PrintWarning("file", file, message); }
+void ReportWarning(std::string_view file, std::string_view message, std::uint64_t line) {
+  PrintWarning("file", file, message, line);
+}
 
 void ReportPortWarning(std::string_view port, std::string_view message) {
   PrintWarning("port", port, message);

@@ -28,8 +28,9 @@ void ReportFailureOf(Failure kind, std::string_view file, std::string_view messa
 // ..."): `hex2kit: ` before it unless `bare`. With --json: {"error","cause","exit"}.
 void ReportProblem(Failure kind, std::string_view message, bool bare = false);
 // What a run that goes on should still say: `hex2kit: FILE: warning:
-// message`; with --json, {"file","warning"}.
-void ReportWarning(std::string_view file, std::string_view message);
+// message`; with --json, {"file","warning"}. With a `line`:
+// `hex2kit: FILE:LINE: warning: message`, {"file","line","warning"}.
+void ReportWarning(std::string_view file, std::string_view message, std::uint64_t line = 0);
 // The same of the kit on the port: {"port","warning"}.
 void ReportPortWarning(std::string_view port, std::string_view message);
 // A usage error: the problem alone, "hex2kit: PROBLEM", and where to read
