@@ -25,6 +25,15 @@ DEFECTS = (b":0400000001020304F2\r\n:0300100005060700\r\n:03002000050G0700\r\n"
 HIGH = b":020000040001F9\r\n:0200000011AA43\r\n:0200100022BB11\r\n:00000001FF\r\n"
 # More defects than the findings kept with their text.
 MANY = b"".join(b":0100%02X0001FF\r\n" % line for line in range(30)) + b":00000001FF\r\n"
+
+
+def record(address, data):
+    fields = [len(data), address >> 8, address & 0xFF, 0] + data
+    return b":%s%02X\r\n" % ("".join("%02X" % x for x in fields).encode(), -sum(fields) & 0xFF)
+
+
+# More separate ranges than the check keeps, in rising order: counted exactly.
+SPREAD = b"".join(record(address, [1]) for address in range(0, 2 * 16400, 2)) + b":00000001FF\r\n"
 # An empty line: the conversion stops on it.
 STOPS = b":0400000001020304F2\r\n\r\n:00000001FF\r\n"
 
@@ -144,6 +153,19 @@ class JsonFilesTest(unittest.TestCase):
         self.assertEqual((summary["span"], summary["ranges"], summary["ranges_count"], summary["data_bytes"]),
                          (None, [], 0, 0))
         self.assertNotIn("start_address", summary)
+
+    def test_check_ranges_past_those_kept(self):
+        self.write("SPREAD.HEX", SPREAD)
+        _, objects, _ = self.run_json("--check", "SPREAD.HEX")
+        summary = objects[-1]["summary"]
+        self.assertEqual((summary["ranges_count"], summary["ranges_count_exact"]), (16400, True))
+        self.assertEqual(summary["span"], {"start": "0000", "end": "801E"})
+        # The ranges kept and sure, lowest first, the words' eight among them.
+        self.assertEqual(len(summary["ranges"]), 16384)
+        self.assertEqual(summary["ranges"][8], {"start": "0010", "end": "0010"})
+        _, words, _ = self.run_program("--check", "SPREAD.HEX")
+        listed = " ".join("%s-%s" % (r["start"], r["end"]) for r in summary["ranges"][:8])
+        self.assertIn("in 16400 ranges: %s and 16392 more" % listed, words)
 
     def test_check_counts_the_findings_not_shown(self):
         self.write("MANY.HEX", MANY)
