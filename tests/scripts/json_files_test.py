@@ -144,10 +144,10 @@ class JsonFilesTest(unittest.TestCase):
             self.assertIn("BAD.HEX:%d: %s%s\n" % (finding["line"], kind, finding["message"]), words)
 
     def test_check_a_nul_at_its_column_and_a_file_of_no_data(self):
-        self.write("NUL.HEX", b":04000000010\x000304F2\r\n:00000001FF\r\n")
-        status, objects, _ = self.run_json("--check", "NUL.HEX")
+        self.write("ZERO.HEX", b":04000000010\x000304F2\r\n:00000001FF\r\n")
+        status, objects, _ = self.run_json("--check", "ZERO.HEX")
         self.assertEqual(status, 1)
-        self.assertEqual(objects[0], {"file": "NUL.HEX", "line": 1, "column": 13, "severity": "defect",
+        self.assertEqual(objects[0], {"file": "ZERO.HEX", "line": 1, "column": 13, "severity": "defect",
                                       "message": "byte 00h (NUL) at column 13 is not a hex digit"})
         summary = objects[1]["summary"]
         self.assertEqual((summary["span"], summary["ranges"], summary["ranges_count"], summary["data_bytes"]),
