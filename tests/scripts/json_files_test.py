@@ -2,7 +2,9 @@
 conversion, --to-hex, --kits and --ports. Every line of standard output
 must parse as a JSON object; standard error carries no JSON; the exit
 status is that of the same run without --json.
-Usage: json_files_test.py path/to/hex2kit"""
+Usage: json_files_test.py path/to/hex2kit
+       json_files_test.py --wine path/to/hex2kit.exe   (a part, under wine64;
+       skipped, 77, when wine64 or the exe is missing)"""
 
 import json
 import os
@@ -12,7 +14,13 @@ import sys
 import tempfile
 import unittest
 
-BINARY = None
+HERE = os.path.dirname(os.path.abspath(__file__))
+# The program as a command: hex2kit, or wine64 and hex2kit.exe.
+PROGRAM = []
+# What runs under wine: each mode once, and the ports from the host's own listing.
+WINE_TESTS = ["JsonFilesTest.test_check_summary_of_each_file", "JsonFilesTest.test_check_findings_with_their_columns",
+              "JsonFilesTest.test_conversion_of_several_files_one_failing", "JsonFilesTest.test_to_hex",
+              "JsonFilesTest.test_kits_each_with_every_key_and_its_origin", "JsonFilesTest.test_ports_one_object_each"]
 
 CLEAN = b":0400000001020304F2\r\n:0400100005060708D2\r\n:00000001FF\r\n"
 # A start address, which the conversion turns into KIT data: a warning.
@@ -67,7 +75,7 @@ class JsonFilesTest(unittest.TestCase):
     def run_program(self, *arguments):
         """(status, standard output as text, standard error as text)"""
         environment = dict(os.environ, HOME=self.directory, XDG_CONFIG_HOME=self.directory)
-        process = subprocess.run([BINARY, *arguments], cwd=self.directory, stdin=subprocess.DEVNULL,
+        process = subprocess.run(PROGRAM + list(arguments), cwd=self.directory, stdin=subprocess.DEVNULL,
                                  capture_output=True, timeout=60, env=environment)
         return process.returncode, process.stdout.decode(), process.stderr.decode()
 
@@ -310,6 +318,19 @@ class JsonFilesTest(unittest.TestCase):
             self.assertIn(port["device"], words)
 
 
+def wine_program(exe):
+    sys.path.insert(0, os.path.join(HERE, "..", "windows"))
+    from wine_prefix import WINE, start_prefix
+    if not (os.access(WINE, os.X_OK) and os.path.exists(exe)):
+        print("SKIP: wine64 or %s is missing" % exe)
+        sys.exit(77)
+    return [os.path.join(HERE, "..", "..", "tools", "wine_run.sh"), start_prefix(exe), exe]
+
+
 if __name__ == "__main__":
-    BINARY = os.path.abspath(sys.argv.pop(1))
+    if sys.argv[1] == "--wine":
+        PROGRAM = wine_program(os.path.abspath(sys.argv[2]))
+        sys.argv[1:] = WINE_TESTS
+    else:
+        PROGRAM = [os.path.abspath(sys.argv.pop(1))]
     unittest.main()
