@@ -48,6 +48,20 @@ void CheckAlone() {
   CloseAllFiles();
 }
 
+// The ranges a script is given lie within the span, rising and apart, and
+// are no more than the count says there are.
+void RequireSoundSummaryFacts() {
+  const CheckSummaryFacts facts = SummaryFacts();
+  Require(facts.anyData || facts.sureRanges.empty());
+  std::uint64_t next = facts.lowest;
+  for (const auto& [first, last] : facts.sureRanges) {
+    Require(first >= next && first <= last && last <= facts.highest);
+    next = last + std::uint64_t{2};
+  }
+  Require(!facts.rangeCount.exact || facts.sureRanges.size() <= facts.rangeCount.count);
+  for (const CheckFinding& finding : HexCheck.findings) Require(finding.column == 0 || finding.defect);
+}
+
 void RequireSoundFindings() {
   Require(HexCheck.findings.size() <= FindingsKept);
   Require(HexCheck.findings.size() <= HexCheck.defects + HexCheck.warnings);
@@ -57,6 +71,7 @@ void RequireSoundFindings() {
     line = finding.line;
   }
   Require(!CheckSummary("F.HEX").empty());
+  RequireSoundSummaryFacts();
   Require(CheckNote("F.HEX").empty() == HexCheck.findings.empty());
   FindingsReport("F.HEX", DefectShown::AsWarning);
 }

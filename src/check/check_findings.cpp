@@ -4,19 +4,20 @@
 
 namespace {
 // Returns where the finding is kept, if it is.
-std::size_t Note(bool defect, std::string text) {
+std::size_t Note(bool defect, std::string text, std::size_t column = 0) {
   ++(defect ? HexCheck.defects : HexCheck.warnings);
   if (defect && HexCheck.lineDefectLine != HexCheck.lineNumber) {
     HexCheck.lineDefectLine = HexCheck.lineNumber;
     HexCheck.lineDefect = text;
   }
   if (HexCheck.findings.size() >= FindingsKept) return NoFinding;
-  HexCheck.findings.push_back({HexCheck.lineNumber, defect, std::move(text)});
+  HexCheck.findings.push_back({HexCheck.lineNumber, defect, std::move(text), column});
   return HexCheck.findings.size() - 1;
 }
 }  // namespace
 
 void NoteDefect(std::string text) { Note(true, std::move(text)); }
+void NoteDefectAt(std::size_t column, std::string text) { Note(true, std::move(text), column); }
 void NoteWarning(std::string text) { Note(false, std::move(text)); }
 std::size_t NoteKeptWarning(std::string text) { return Note(false, std::move(text)); }
 

@@ -8,6 +8,8 @@
 #include "check/check_state.h"
 
 void NoteDefect(std::string text);
+// A defect of the character at `column` (from 1) of the line.
+void NoteDefectAt(std::size_t column, std::string text);
 void NoteWarning(std::string text);
 // A warning whose text is put in later: where it is kept, or NoFinding
 // past the first findings.

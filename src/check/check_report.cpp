@@ -29,10 +29,9 @@ std::string DefectsAndWarnings(std::uint64_t defects, std::uint64_t warnings) {
   return Counted(defects, "defect") + ", " + Counted(warnings, "warning");
 }
 
-std::string TypesText() {
+std::string TypesText(const CheckSummaryFacts& facts) {
   std::string text;
-  for (unsigned type = 0; type <= 5; ++type)
-    if (HexCheck.typesSeen & (1U << type)) text += (text.empty() ? " of types " : " ") + HexText(type, 2);
+  for (unsigned type : facts.recordTypes) text += (text.empty() ? " of types " : " ") + HexText(type, 2);
   return text;
 }
 
@@ -41,16 +40,16 @@ std::string RangeText(std::uint32_t first, std::uint32_t last, int digits) {
 }
 
 // The ranges listed after the span: the lowest ones, as far as they are
-// surely the lowest (all the data below them is kept).
-std::string ListedRanges(const LoadRanges& ranges, const RangeCount& count, int digits) {
+// surely the lowest, at most RangesListed.
+std::string ListedRanges(const CheckSummaryFacts& facts) {
   std::string text;
   std::size_t listed = 0;
-  for (const auto& [first, last] : ranges.lastOfFirst) {
-    const bool lowest = ranges.notKept == 0 || last + std::uint64_t{1} < ranges.lowestNotKept;
-    if (listed == RangesListed || !lowest) break;
-    text += (listed++ == 0 ? ": " : " ") + RangeText(first, last, digits);
+  for (const auto& [first, last] : facts.sureRanges) {
+    if (listed == RangesListed) break;
+    text += (listed++ == 0 ? ": " : " ") + RangeText(first, last, facts.addressDigits);
   }
   if (listed == 0) return text;
+  const RangeCount& count = facts.rangeCount;
   if (count.exact && count.count > listed)
     return text + " and " + std::to_string(count.count - listed) + " more";
   return count.exact ? text : text + " and more";
@@ -58,12 +57,10 @@ std::string ListedRanges(const LoadRanges& ranges, const RangeCount& count, int 
 
 // The whole span first, then how many ranges make it and the first of them.
 // Past the bound of the ranges kept, only what is surely known is said.
-std::string RangesText() {
-  const LoadRanges& ranges = HexCheck.ranges;
-  if (!ranges.any) return "";
-  const int digits = ranges.highest > 0xFFFF ? 8 : 4;
-  std::string text = " at " + RangeText(ranges.lowest, ranges.highest, digits);
-  const RangeCount count = CountLoadRanges(ranges);
+std::string RangesText(const CheckSummaryFacts& facts) {
+  if (!facts.anyData) return "";
+  std::string text = " at " + RangeText(facts.lowest, facts.highest, facts.addressDigits);
+  const RangeCount& count = facts.rangeCount;
   if (count.exact && count.count == 1) return text;
   if (count.exact)
     text += " in " + Counted(count.count, "range");
@@ -71,21 +68,17 @@ std::string RangesText() {
     text += " in more than " + Counted(count.count, "range");
   else
     text += " in an unknown number of ranges";
-  return text + ListedRanges(ranges, count, digits);
+  return text + ListedRanges(facts);
 }
 
 // Every line the conversion turns into a KIT line is counted, sound or not.
-std::string RecordsText() {
-  if (HexCheck.kitLines == HexCheck.soundKitLines) return Counted(HexCheck.records, "record");
-  return Counted(HexCheck.kitLines, "line") + " converted, " + Counted(HexCheck.records, "record") + " sound";
+std::string RecordsText(const CheckSummaryFacts& facts) {
+  if (facts.convertedLines == facts.soundConvertedLines) return Counted(facts.records, "record");
+  return Counted(facts.convertedLines, "line") + " converted, " + Counted(facts.records, "record") + " sound";
 }
 
-std::string StartText() {
-  const StartAddress& start = HexCheck.start;
-  if (start.type == 0) return "";
-  if (start.type == 3)
-    return ", start " + HexText(start.value >> 16, 4) + ":" + HexText(start.value & 0xFFFF, 4);
-  return ", start " + HexText(start.value, 8);
+std::string StartText(const CheckSummaryFacts& facts) {
+  return facts.start.type == 0 ? "" : ", start " + StartAddressText(facts.start);
 }
 
 // A path the shell takes as it stands, or in single quotes.
@@ -100,26 +93,59 @@ std::string ShellWord(std::string_view path) {
 }
 }  // namespace
 
+FindingsNotKept FindingsNotShown() {
+  FindingsNotKept rest{HexCheck.defects, HexCheck.warnings};
+  for (const CheckFinding& finding : HexCheck.findings) --(finding.defect ? rest.defects : rest.warnings);
+  return rest;
+}
+
 std::string FindingsReport(std::string_view file, DefectShown shown) {
   std::string text;
-  std::uint64_t defects = HexCheck.defects;
-  std::uint64_t warnings = HexCheck.warnings;
-  for (const CheckFinding& finding : HexCheck.findings) {
-    text += FindingLine(file, finding, shown);
-    --(finding.defect ? defects : warnings);
-  }
-  if (defects + warnings > 0)
-    text += std::string(file) + ": " + std::to_string(defects + warnings) + " more not shown (" +
-            DefectsAndWarnings(defects, warnings) + ")\n";
+  for (const CheckFinding& finding : HexCheck.findings) text += FindingLine(file, finding, shown);
+  const FindingsNotKept rest = FindingsNotShown();
+  if (rest.defects + rest.warnings > 0)
+    text += std::string(file) + ": " + std::to_string(rest.defects + rest.warnings) + " more not shown (" +
+            DefectsAndWarnings(rest.defects, rest.warnings) + ")\n";
   return text;
 }
 
+CheckSummaryFacts SummaryFacts() {
+  CheckSummaryFacts facts;
+  facts.records = HexCheck.records;
+  facts.convertedLines = HexCheck.kitLines;
+  facts.soundConvertedLines = HexCheck.soundKitLines;
+  for (unsigned type = 0; type <= 5; ++type)
+    if (HexCheck.typesSeen & (1U << type)) facts.recordTypes.push_back(type);
+  facts.dataBytes = HexCheck.dataBytes;
+  const LoadRanges& ranges = HexCheck.ranges;
+  facts.anyData = ranges.any;
+  if (ranges.any) {
+    facts.lowest = ranges.lowest;
+    facts.highest = ranges.highest;
+    facts.addressDigits = ranges.highest > 0xFFFF ? 8 : 4;
+    facts.rangeCount = CountLoadRanges(ranges);
+    for (const auto& [first, last] : ranges.lastOfFirst) {
+      if (ranges.notKept != 0 && last + std::uint64_t{1} >= ranges.lowestNotKept) break;
+      facts.sureRanges.emplace_back(first, last);
+    }
+  }
+  facts.start = HexCheck.start;
+  facts.defects = HexCheck.defects;
+  facts.warnings = HexCheck.warnings;
+  return facts;
+}
+
+std::string StartAddressText(const StartAddress& start) {
+  if (start.type == 3) return HexText(start.value >> 16, 4) + ":" + HexText(start.value & 0xFFFF, 4);
+  return HexText(start.value, 8);
+}
+
 std::string CheckSummary(std::string_view file) {
+  const CheckSummaryFacts facts = SummaryFacts();
   std::string text(file);
-  text += ": " + RecordsText() + TypesText() + ", " + Counted(HexCheck.dataBytes, "data byte");
-  text += RangesText() + StartText();
-  if (HexCheck.defects + HexCheck.warnings > 0)
-    text += "; " + DefectsAndWarnings(HexCheck.defects, HexCheck.warnings);
+  text += ": " + RecordsText(facts) + TypesText(facts) + ", " + Counted(facts.dataBytes, "data byte");
+  text += RangesText(facts) + StartText(facts);
+  if (facts.defects + facts.warnings > 0) text += "; " + DefectsAndWarnings(facts.defects, facts.warnings);
   return text + "\n";
 }
 
@@ -148,12 +174,17 @@ std::string CheckNote(std::string_view hostPath) {
   return text + tail + "\n";
 }
 
+std::uint64_t StopLine() { return HexCheck.runStop.line; }
+
+std::string StopMessage(std::string_view message) {
+  const std::string& cause = HexCheck.runStop.cause;
+  return cause.empty() ? std::string(message) : std::string(message) + " (" + cause + ")";
+}
+
 std::string StopText(std::string_view file, std::string_view message) {
-  const ConversionStop& stop = HexCheck.runStop;
   std::string text(file);
-  if (stop.line == 0) return text.append(": ").append(message);
-  text += ":" + std::to_string(stop.line) + ": " + std::string(message);
-  return stop.cause.empty() ? text : text + " (" + stop.cause + ")";
+  if (StopLine() == 0) return text.append(": ").append(message);
+  return text + ":" + std::to_string(StopLine()) + ": " + StopMessage(message);
 }
 
 bool ChecksNameTheStop() { return HexCheck.runStop.line != 0; }

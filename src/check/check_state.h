@@ -16,6 +16,7 @@ struct CheckFinding {
   std::uint64_t line = 0;
   bool defect = false;
   std::string text;
+  std::size_t column = 0;  // of the character at fault; 0 when the finding names none
 };
 
 // Only the first findings are kept with their text; the rest are counted.

@@ -98,8 +98,8 @@ bool NoteFormDefect(std::string_view line) {
 
 void NoteNotHex(std::string_view line) {
   const std::size_t column = FirstNonHexColumn(line);
-  NoteDefect(CharacterText(line[column - 1]) + " at column " + std::to_string(column) +
-             " is not a hex digit");
+  NoteDefectAt(column, CharacterText(line[column - 1]) + " at column " + std::to_string(column) +
+                           " is not a hex digit");
 }
 
 bool NoteLengthDefect(std::string_view line, unsigned count) {
@@ -150,7 +150,8 @@ void CheckRecordLine(std::string_view line, LineMarks marks) {
   FollowConversion(line);
   line = WithoutTrailingBlanks(line);
   if (marks.firstNulColumn != 0 && (line.empty() || line[0] == ':')) {
-    NoteDefect("byte 00h (NUL) at column " + std::to_string(marks.firstNulColumn) + " is not a hex digit");
+    NoteDefectAt(marks.firstNulColumn,
+                 "byte 00h (NUL) at column " + std::to_string(marks.firstNulColumn) + " is not a hex digit");
     return;
   }
   if (NoteFormDefect(line)) return;

@@ -1,6 +1,7 @@
 // hex2kit --check FILE...: the findings of each file on standard error, in
-// line order, and its summary line on standard output. Nothing is written,
-// so a signal may end the run as it would any reader.
+// line order, and its summary line on standard output (with --json, all of
+// it as objects on standard output). Nothing is written, so a signal may
+// end the run as it would any reader.
 #include "driver/command_check.h"
 
 #include <string_view>
@@ -9,7 +10,10 @@
 #include "check/check_report.h"
 #include "check/hex_check.h"
 #include "console/system.h"
+#include "driver/helpers/check_json.h"
+#include "driver/helpers/findings.h"
 #include "driver/helpers/hex_input.h"
+#include "driver/helpers/json_lines.h"
 #include "driver/helpers/output.h"
 
 namespace {
@@ -25,8 +29,11 @@ bool CheckFile(std::string_view file) {
     ReportFailure(file, ErrorMessage(error.number));
     return false;
   }
-  PrintError(FindingsReport(file, DefectShown::AsError));
-  PrintOut(CheckSummary(file));
+  ReportCheckFindings(file, DefectShown::AsError);
+  if (JsonLines())
+    PrintSummaryJson(file);
+  else
+    PrintOut(CheckSummary(file));
   return HexCheck.defects == 0;
 }
 

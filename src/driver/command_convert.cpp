@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "check/check_state.h"
 #include "check/hex_check.h"
 #include "console/files/host_errors.h"
 #include "console/stop/signal_owner.h"
@@ -16,6 +17,7 @@
 #include "driver/helpers/error_text.h"
 #include "driver/helpers/findings.h"
 #include "driver/helpers/hex_input.h"
+#include "driver/helpers/json_lines.h"
 #include "driver/helpers/kit_name.h"
 #include "driver/helpers/output.h"
 #include "state/program_state.h"
@@ -92,6 +94,17 @@ FileOutcome ConvertGuarded(const FileJob& job) {
   }
 }
 
+// The line that names the KIT file, or with --json {"file","kit","lines"}
+// (the KIT lines of data). 0 when it was all written, else the host's error.
+int PrintConverted(const FileJob& job) {
+  if (!JsonLines()) return PrintOut("OUTPUT IS IN THE FILE " + job.kitFile + "\n");
+  JsonObject line;
+  line["file"] = job.hexFile;
+  line["kit"] = job.kitFile;
+  line["lines"] = HexCheck.kitLines;
+  return PrintJsonLine(line);
+}
+
 FileOutcome ConvertJob(const FileJob& job) {
   const bool named = job.hexFile != "-" && job.kitFile != "-";
   // A KIT file that is the HEX file itself: writing it would destroy the input.
@@ -103,7 +116,7 @@ FileOutcome ConvertJob(const FileJob& job) {
   // Standard output that carries the KIT text carries nothing else.
   if (outcome != FileOutcome::Converted || job.kitFile == "-") return outcome;
   // The line that names the KIT file is the result: lost, it is a failure.
-  if (const int failure = PrintOut("OUTPUT IS IN THE FILE " + job.kitFile + "\n")) {
+  if (const int failure = PrintConverted(job)) {
     ReportFailure("standard output", ErrorMessage(ErrorNumberOfHostError(failure)));
     return FileOutcome::Failed;
   }

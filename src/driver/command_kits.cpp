@@ -1,9 +1,11 @@
-// Listing the kits of the file of kit profiles.
+// Listing the kits of the file of kit profiles (with --json, kits_json.h).
 #include "driver/command_kits.h"
 
 #include <string>
 
+#include "driver/helpers/json_lines.h"
 #include "driver/helpers/kit_profile_file.h"
+#include "driver/helpers/kits_json.h"
 #include "driver/helpers/output.h"
 #include "profile/profile_loading.h"
 #include "profile/text_escapes.h"
@@ -63,6 +65,7 @@ bool AnyFlagGiven(const Settings& settings) {
 int ListKits(const Settings& settings) {
   const FoundProfile found = ReadChosenProfile(settings.config);
   if (!found.sound) return 2;
+  if (JsonLines()) return PrintKitsJson(found.found ? &found.file : nullptr, settings) == 0 ? 0 : 1;
   std::string text = found.found ? KitsText(found.file)
                                  : "No file of kit profiles; looked for " + ProfilePlacesText() + "\n";
   if (settings.kitNamed || AnyFlagGiven(settings)) text += OriginsText(settings);

@@ -1,6 +1,8 @@
 #include "driver/command_ports.h"
 
+#include "driver/helpers/json_lines.h"
 #include "driver/helpers/output.h"
+#include "driver/helpers/ports_json.h"
 #include "ports/auto_port.h"
 #include "ports/host_ports.h"
 #include "ports/port_lines.h"
@@ -20,6 +22,10 @@ std::optional<std::string> PortToOpen(std::string_view given) {
 }
 
 int RunPorts(const Settings& /*settings*/) {
+  if (JsonLines()) {
+    PrintPortsJson(ListHostPorts(), NoUsbPortHints());
+    return 0;
+  }
   PrintOut(PortListing(ListHostPorts(), NoUsbPortHints()));
   return 0;
 }

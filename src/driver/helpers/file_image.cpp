@@ -14,10 +14,6 @@
 
 namespace {
 
-void ReportLine(std::string_view file, std::uint64_t line, std::string_view text) {
-  ReportFailure(std::string(file).append(":").append(std::to_string(line)), text);
-}
-
 bool ReadKitLines(std::string_view file, KitFileReader& reader) {
   std::string line;
   std::string problem;
@@ -25,13 +21,13 @@ bool ReadKitLines(std::string_view file, KitFileReader& reader) {
   while (!AtEnd(HexChannel)) {
     ReadLine(HexChannel, line);
     if (!ReadKitFileLine(reader, line, problem, warning)) {
-      ReportLine(file, reader.lineNumber, problem);
+      ReportFailureAtLine(file, reader.lineNumber, problem);
       return false;
     }
-    if (!warning.empty()) ReportLine(file, reader.lineNumber, "warning: " + warning);
+    if (!warning.empty()) ReportWarning(file, warning, reader.lineNumber);
   }
   const std::string endWarning = KitFileEndWarning(reader);
-  if (!endWarning.empty()) ReportLine(file, reader.lineNumber, "warning: " + endWarning);
+  if (!endWarning.empty()) ReportWarning(file, endWarning, reader.lineNumber);
   return true;
 }
 
@@ -41,7 +37,7 @@ bool ReadHexLines(std::string_view file, HexFileReader& reader) {
   while (!AtEnd(HexChannel) && !reader.ended) {
     ReadLine(HexChannel, line);
     if (!ReadHexFileLine(reader, line, problem)) {
-      ReportLine(file, reader.lineNumber, problem + " (hex2kit --check shows the file's defects)");
+      ReportFailureAtLine(file, reader.lineNumber, problem + " (hex2kit --check shows the file's defects)");
       return false;
     }
   }

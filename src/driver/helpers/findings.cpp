@@ -3,17 +3,22 @@
 #include "check/check_report.h"
 #include "check/hex_check.h"
 #include "console/system.h"
+#include "driver/helpers/check_json.h"
+#include "driver/helpers/json_lines.h"
 #include "driver/helpers/output.h"
+
+void ReportCheckFindings(std::string_view file, DefectShown shown) {
+  if (JsonLines()) return PrintFindingsJson(file);
+  PrintError(FindingsReport(file, shown));
+}
 
 bool ChecksRefuse(std::string_view file, bool strict) {
   if (!strict || HexCheck.defects == 0) return false;
-  PrintError(FindingsReport(file, DefectShown::AsError));
+  ReportCheckFindings(file, DefectShown::AsError);
   return true;
 }
 
-void ReportConversionFindings(std::string_view file) {
-  PrintError(FindingsReport(file, DefectShown::AsWarning));
-}
+void ReportConversionFindings(std::string_view file) { ReportCheckFindings(file, DefectShown::AsWarning); }
 
 namespace {
 // Only a stop the checks can explain: the conversion stops with this one on
@@ -25,7 +30,7 @@ bool NamedStop(int errorNumber) {
 
 void ReportConversionStop(std::string_view file, int errorNumber, std::string_view message) {
   if (!NamedStop(errorNumber)) return ReportFailure(file, message);
-  ReportProblem(Failure::File, StopText(file, ErrorMessage(errorNumber)));
+  ReportFailureAtLine(file, StopLine(), StopMessage(ErrorMessage(errorNumber)));
 }
 
 std::string ScreenStopNote(std::string_view hostPath, int errorNumber) {

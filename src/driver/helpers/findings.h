@@ -4,6 +4,12 @@
 #include <string>
 #include <string_view>
 
+#include "check/check_report.h"
+
+// The findings of the file just read, in line order: words on standard
+// error, or with --json an object each on standard output.
+void ReportCheckFindings(std::string_view file, DefectShown shown);
+
 // With `strict` (--strict: a defect fails the file instead of being a
 // warning) and a defect in the file just read: prints the findings, defects
 // as errors, and returns true; then no KIT file may be left for it.

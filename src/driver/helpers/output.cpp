@@ -14,23 +14,30 @@ std::string_view PlaceKey(Failure kind) {
   return kind == Failure::Port || kind == Failure::Kit ? "port" : "file";
 }
 
-void PrintJsonError(Failure kind, std::string_view place, std::string_view message) {
+void PrintJsonError(Failure kind, std::string_view place, std::string_view message,
+                    std::uint64_t lineNumber = 0) {
   JsonObject line;
   if (!place.empty()) line[PlaceKey(kind)] = place;
+  if (lineNumber != 0) line["line"] = lineNumber;
   line["error"] = message;
   line["cause"] = FailureName(NotedFailure());
   line["exit"] = FailureStatus();
   PrintJsonLine(line);
 }
-void PrintWarning(std::string_view key, std::string_view place, std::string_view message) {
+void PrintWarning(std::string_view key, std::string_view place, std::string_view message,
+                  std::uint64_t lineNumber = 0) {
   if (JsonLines()) {
     JsonObject line;
     line[key] = place;
+    if (lineNumber != 0) line["line"] = lineNumber;
     line["warning"] = message;
     PrintJsonLine(line);
     return;
   }
-  PrintError(std::string("hex2kit: ").append(place).append(": warning: ").append(message).append("\n"));
+  std::string text = "hex2kit: ";
+  text.append(place);
+  if (lineNumber != 0) text.append(":").append(std::to_string(lineNumber));
+  PrintError(text.append(": warning: ").append(message).append("\n"));
 }
 }  // namespace
 
@@ -39,6 +46,18 @@ void PrintError(std::string_view text) { Print(stderr, text); }
 
 void ReportFailure(std::string_view file, std::string_view message) {
   ReportFailureOf(Failure::File, file, message);
+}
+
+void ReportFailureAtLine(std::string_view file, std::uint64_t line, std::string_view message) {
+  NoteFailure(Failure::File);
+  if (JsonLines()) return PrintJsonError(Failure::File, file, message, line);
+  PrintError(std::string("hex2kit: ")
+                 .append(file)
+                 .append(":")
+                 .append(std::to_string(line))
+                 .append(": ")
+                 .append(message)
+                 .append("\n"));
 }
 
 void ReportFailureOf(Failure kind, std::string_view file, std::string_view message) {
@@ -55,7 +74,9 @@ void ReportProblem(Failure kind, std::string_view message, bool bare) {
   PrintError(std::string(bare ? "" : "hex2kit: ").append(message).append("\n"));
 }
 
-void ReportWarning(std::string_view file, std::string_view message) { PrintWarning("file", file, message); }
+void ReportWarning(std::string_view file, std::string_view message, std::uint64_t line) {
+  PrintWarning("file", file, message, line);
+}
 
 void ReportPortWarning(std::string_view port, std::string_view message) {
   PrintWarning("port", port, message);
