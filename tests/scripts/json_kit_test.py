@@ -233,6 +233,17 @@ class JsonKitTest(KitSetup, unittest.TestCase):
         self.assertEqual(objects[1:], [{"port": kit.port, "file": path, "bytes": 32, "verified": True,
                                         "differences": [], "differences_count": 0, "missing": []}])
 
+    def test_a_hex_file_gives_its_conversion_before_the_send(self):
+        path = self.write_file("P.HEX", hex_file(0x0000, bytes(range(32))))
+        kit = self.kit(**MONITOR)
+        status, objects, err, _ = self.run_json(kit, "-q", "--send", kit.port, path)
+        self.assertEqual((status, err), (0, ""))
+        kit_path = os.path.join(self.directory, "P.KIT")
+        with open(kit_path, "rb") as written:
+            sent = len(written.read())
+        self.assertEqual(objects, [{"file": path, "kit": kit_path, "lines": 2},
+                                   {"event": "sent", "port": kit.port, "bytes": sent}])
+
 
 if __name__ == "__main__":
     KitSetup.binary = os.path.abspath(sys.argv.pop(1))
