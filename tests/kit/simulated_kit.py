@@ -128,6 +128,22 @@ FLOOD_LINES = (b"0123456789ABCDEF" * 4 + b"\r\n") * 64
 S_ADDRESS_WIDTH = {0: 2, 1: 2, 2: 3, 3: 4, 5: 2, 6: 3, 7: 4, 8: 3, 9: 2}
 
 
+def read_to_end(fd):
+    """Everything left to read on `fd` (a pseudo-terminal's side too, which
+    fails once the other side is closed), then `fd` closed."""
+    shown = bytearray()
+    while True:
+        try:
+            piece = os.read(fd, 4096)
+        except OSError:  # the other side closed
+            break
+        if not piece:
+            break
+        shown.extend(piece)
+    os.close(fd)
+    return bytes(shown)
+
+
 def kit_text(lines, width=16):
     """A KIT file of `lines` data lines of `width` bytes each."""
     out = ["$\r\n"]

@@ -14,7 +14,7 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "kit"))
-from simulated_kit import KitSetup, hex_record, kit_text  # noqa: E402
+from simulated_kit import KitSetup, hex_record, kit_text, read_to_end  # noqa: E402
 
 MISSING = "/dev/hex2kit-no-such-port"
 DUMP = ["--dump", "D {start} {end}\\r"]
@@ -100,23 +100,10 @@ class JsonKitTest(KitSetup, unittest.TestCase):
                 terminal, terminal_side = pty.openpty()
                 status, objects, _, _ = self.run_json(kit, "--send", kit.port, *options, path, stderr=terminal_side)
                 os.close(terminal_side)
-                drawn = self.read_all(terminal)
+                drawn = read_to_end(terminal)
                 self.assertEqual((status, drawn), (0, b""))
                 self.assertEqual(bool(self.events(objects, "progress")), shown)
                 self.assertEqual(objects[-1], {"event": "sent", "port": kit.port, "bytes": len(kit_text(50))})
-
-    def read_all(self, terminal):
-        shown = bytearray()
-        while True:
-            try:
-                piece = os.read(terminal, 4096)
-            except OSError:  # the other side closed
-                break
-            if not piece:
-                break
-            shown.extend(piece)
-        os.close(terminal)
-        return bytes(shown)
 
     def test_each_failed_send_ends_with_its_error_object(self):
         low = self.write_file("LOW.KIT", kit_text(3))  # at 0000, outside the kit's memory

@@ -8,7 +8,7 @@ import sys
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "kit"))
-from simulated_kit import KitSetup, kit_text  # noqa: E402
+from simulated_kit import KitSetup, kit_text, read_to_end  # noqa: E402
 
 
 class QuietTest(KitSetup, unittest.TestCase):
@@ -21,17 +21,7 @@ class QuietTest(KitSetup, unittest.TestCase):
         os.close(terminal_side)
         kit.run_until_done(process, deadline=self.deadline)
         out, _ = process.communicate(timeout=self.deadline)
-        shown = bytearray()
-        while True:
-            try:
-                piece = os.read(terminal, 4096)
-            except OSError:  # the other side closed
-                break
-            if not piece:
-                break
-            shown.extend(piece)
-        os.close(terminal)
-        return process.returncode, out.decode(), shown.decode()
+        return process.returncode, out.decode(), read_to_end(terminal).decode()
 
     def test_the_progress_line_shows_on_a_terminal_but_with_quiet(self):
         for options, progress in (((), True), (("-q",), False), (("--quiet",), False)):

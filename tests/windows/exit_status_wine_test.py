@@ -31,16 +31,9 @@ PORT = "COM45"
 MISSING = "COM46"
 
 
-class WineExitStatusTest(wine.OnWine, ExitStatusCases, unittest.TestCase):
+class WineExitStatusTest(wine.OnLinkedPort, ExitStatusCases, unittest.TestCase):
     port = PORT
     missing_port = MISSING
-
-    def tearDown(self):
-        wine.unlink_port(PORT)
-        super().tearDown()
-
-    def prepare_port(self, kit):
-        wine.link_port(PORT, kit.port)
 
     def hold(self, kit):
         """The kit's port held exclusive by a program of this host for the test's time."""

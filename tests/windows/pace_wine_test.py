@@ -68,15 +68,8 @@ class FieldCases:
         self.assertEqual([len(chunk) for chunk in typed], [1] * len(typed))
 
 
-class WinePaceTest(wine.OnWine, FieldCases, KitTalkCases, PaceCases, unittest.TestCase):
+class WinePaceTest(wine.OnLinkedPort, FieldCases, KitTalkCases, PaceCases, unittest.TestCase):
     port = PORT
-
-    def tearDown(self):
-        wine.unlink_port(PORT)
-        super().tearDown()
-
-    def prepare_port(self, kit):
-        wine.link_port(PORT, kit.port)
 
     def test_profiles_in_appdata_and_beside_the_exe(self):
         data = kit_text(3)

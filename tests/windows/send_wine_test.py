@@ -96,6 +96,17 @@ class OnWine:
         return DCB_SETTINGS.findall(kit.settings())
 
 
+class OnLinkedPort(OnWine):
+    """OnWine with each kit's port linked as `port`, and unlinked after."""
+
+    def tearDown(self):
+        unlink_port(self.port)
+        super().tearDown()
+
+    def prepare_port(self, kit):
+        link_port(self.port, kit.port)
+
+
 class WineSendTest(OnWine, SendCases, unittest.TestCase):
     in_flight = 0.2
     # SIGINT reaches the program as a Ctrl-C; SIGTERM and SIGHUP end wine
