@@ -242,6 +242,10 @@ TEST(RecordedHostFacts, TheLockerOfABusyPortFromTheLockTable) {
                                                 key +
                                                 " 0 EOF\n"
                                                 "3: -> FLOCK  ADVISORY  WRITE 9000008 " +
+                                                key +
+                                                " 0 EOF\n"
+                                                // The same program's lock through a second open file.
+                                                "4: FLOCK  ADVISORY  WRITE 9000007 " +
                                                 key + " 0 EOF\n");
   EXPECT_EQ(HoldersText(LockHolders(tree.root(), "/dev/ttyACM0")), "PID 9000007 (picocom)");
 }

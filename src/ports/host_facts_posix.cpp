@@ -88,7 +88,11 @@ std::vector<PortHolder> LockHolders(const fs::path& root, const std::string& dev
     if (!(fields >> number >> kind >> mode >> access >> pid >> file) || kind != "FLOCK" || file != key)
       continue;
     if (pid <= 0 || pid == static_cast<long>(getpid())) continue;
-    holders.push_back({pid, FirstLine(root / "proc" / std::to_string(pid) / "comm")});
+    // A process may hold more than one lock on the port (each open file
+    // its own): it is named once.
+    const bool named = std::any_of(holders.begin(), holders.end(),
+                                   [pid](const PortHolder& holder) { return holder.pid == pid; });
+    if (!named) holders.push_back({pid, FirstLine(root / "proc" / std::to_string(pid) / "comm")});
   }
   return holders;
 }
