@@ -24,6 +24,19 @@ void PrintJsonError(Failure kind, std::string_view place, std::string_view messa
   line["exit"] = FailureStatus();
   PrintJsonLine(line);
 }
+
+// "FILE", or "FILE:LINE" when the line is known.
+std::string PlaceText(std::string_view place, std::uint64_t lineNumber) {
+  std::string text(place);
+  return lineNumber == 0 ? text : text + ":" + std::to_string(lineNumber);
+}
+
+void ReportAt(Failure kind, std::string_view place, std::uint64_t lineNumber, std::string_view message) {
+  NoteFailure(kind);
+  if (JsonLines()) return PrintJsonError(kind, place, message, lineNumber);
+  PrintError("hex2kit: " + PlaceText(place, lineNumber) + ": " + std::string(message) + "\n");
+}
+
 void PrintWarning(std::string_view key, std::string_view place, std::string_view message,
                   std::uint64_t lineNumber = 0) {
   if (JsonLines()) {
@@ -34,10 +47,7 @@ void PrintWarning(std::string_view key, std::string_view place, std::string_view
     PrintJsonLine(line);
     return;
   }
-  std::string text = "hex2kit: ";
-  text.append(place);
-  if (lineNumber != 0) text.append(":").append(std::to_string(lineNumber));
-  PrintError(text.append(": warning: ").append(message).append("\n"));
+  PrintError("hex2kit: " + PlaceText(place, lineNumber) + ": warning: " + std::string(message) + "\n");
 }
 }  // namespace
 
@@ -49,23 +59,11 @@ void ReportFailure(std::string_view file, std::string_view message) {
 }
 
 void ReportFailureAtLine(std::string_view file, std::uint64_t line, std::string_view message) {
-  NoteFailure(Failure::File);
-  if (JsonLines()) return PrintJsonError(Failure::File, file, message, line);
-  PrintError(std::string("hex2kit: ")
-                 .append(file)
-                 .append(":")
-                 .append(std::to_string(line))
-                 .append(": ")
-                 .append(message)
-                 .append("\n"));
+  ReportAt(Failure::File, file, line, message);
 }
 
 void ReportFailureOf(Failure kind, std::string_view file, std::string_view message) {
-  NoteFailure(kind);
-  if (JsonLines()) return PrintJsonError(kind, file, message);
-  std::string text = "hex2kit: ";
-  text.append(file).append(": ").append(message).append("\n");
-  PrintError(text);
+  ReportAt(kind, file, 0, message);
 }
 
 void ReportProblem(Failure kind, std::string_view message, bool bare) {
