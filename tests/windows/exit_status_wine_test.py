@@ -23,7 +23,6 @@ sys.path.insert(0, os.path.join(ROOT, "tests", "send"))
 sys.path.insert(0, HERE)
 import send_wine_test as wine  # noqa: E402
 from exit_status_cases import ExitStatusCases  # noqa: E402
-from wine_prefix import start_prefix  # noqa: E402
 
 # Names of their own: the other wine tests, which may run at the same time
 # in the same prefix, link theirs.
@@ -46,9 +45,5 @@ class WineExitStatusTest(wine.OnLinkedPort, ExitStatusCases, unittest.TestCase):
 
 
 if __name__ == "__main__":
-    wine.EXE = os.path.abspath(sys.argv.pop(1))
-    if not os.access(wine.WINE, os.X_OK) or not os.path.isfile(wine.EXE):
-        print("SKIP: needs %s and %s (cmake --workflow --preset windows)" % (wine.WINE, wine.EXE))
-        sys.exit(77)
-    wine.PREFIX = start_prefix(wine.EXE)
+    wine.take_exe_or_skip()
     unittest.main(verbosity=2)

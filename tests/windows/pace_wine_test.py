@@ -20,7 +20,6 @@ from kit_talk_cases import KitTalkCases  # noqa: E402
 from pace_cases import PaceCases, errors  # noqa: E402
 from send_cases import kit_text  # noqa: E402
 from simulated_kit import read_hex  # noqa: E402
-from wine_prefix import start_prefix  # noqa: E402
 
 # A name of its own: the send tests, which may run at the same time in the
 # same prefix, link theirs.
@@ -95,9 +94,5 @@ class WinePaceTest(wine.OnLinkedPort, FieldCases, KitTalkCases, PaceCases, unitt
 
 
 if __name__ == "__main__":
-    wine.EXE = os.path.abspath(sys.argv.pop(1))
-    if not os.access(wine.WINE, os.X_OK) or not os.path.isfile(wine.EXE):
-        print("SKIP: needs %s and %s (cmake --workflow --preset windows)" % (wine.WINE, wine.EXE))
-        sys.exit(77)
-    wine.PREFIX = start_prefix(wine.EXE)
+    wine.take_exe_or_skip()
     unittest.main(verbosity=2)

@@ -258,11 +258,18 @@ class WineSendTest(OnWine, SendCases, unittest.TestCase):
         self.assertEqual(os.path.getsize(big_kit), len(kit_text(4000)))
 
 
-if __name__ == "__main__":
+def take_exe_or_skip():
+    """hex2kit.exe as the first argument names it, and its wine prefix
+    started; the test skipped (77) without wine or the exe."""
+    global EXE, PREFIX
     EXE = os.path.abspath(sys.argv.pop(1))
     if not os.access(WINE, os.X_OK) or not os.path.isfile(EXE):
         print("SKIP: needs %s and %s (cmake --workflow --preset windows)" % (WINE, EXE))
         sys.exit(77)
-    PROBE = os.path.join(os.path.dirname(EXE), "tests", "console_probe.exe")
     PREFIX = start_prefix(EXE)
+
+
+if __name__ == "__main__":
+    take_exe_or_skip()
+    PROBE = os.path.join(os.path.dirname(EXE), "tests", "console_probe.exe")
     unittest.main(verbosity=2)
