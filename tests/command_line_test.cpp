@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <iterator>
@@ -11,6 +12,7 @@
 
 #include "console/stop/break_signal.h"
 #include "convert_test_files.h"
+#include "driver/command_options.h"
 #include "driver/helpers/output.h"
 #include "host_names.h"
 #include "test_console.h"
@@ -344,6 +346,27 @@ TEST_F(CommandLine, HelpFitsSeventyNineColumns) {
   std::size_t start = 0;
   for (std::size_t end; (end = usage.find('\n', start)) != std::string::npos; start = end + 1)
     EXPECT_LE(end - start, 79U) << usage.substr(start, end - start);
+}
+
+// Whether `name` stands in `text` as a whole option name, not the start
+// of a longer one (--kit in --kits).
+bool NamesOption(const std::string& text, std::string_view name) {
+  for (std::size_t at = text.find(name); at != std::string::npos; at = text.find(name, at + 1)) {
+    const std::size_t after = at + name.size();
+    if (after == text.size() ||
+        (text[after] != '-' && !std::isalnum(static_cast<unsigned char>(text[after]))))
+      return true;
+  }
+  return false;
+}
+
+// Every option of the table is told of in --help, by one of its names.
+TEST_F(CommandLine, HelpNamesEveryOption) {
+  const std::string out = RunHex2kit({"--help"}).out;
+  for (const OptionRule& rule : OptionTable())
+    EXPECT_TRUE(NamesOption(out, rule.longName) ||
+                (!rule.shortName.empty() && NamesOption(out, rule.shortName)))
+        << rule.longName;
 }
 
 struct UsageProblem {

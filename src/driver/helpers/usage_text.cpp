@@ -98,13 +98,20 @@ constexpr std::string_view CheckUsageText =
     "the FILE (exit 1). --memory 8000-9FFF[,...] names the kit's memory: KIT data\n"
     "outside it is a defect, and --send sends nothing.\n";
 
+constexpr std::string_view ScriptsUsageText =
+    "For scripts: --json puts JSON Lines on standard output in place of the words\n"
+    "(an object a line; a failure as {\"error\",\"cause\",\"exit\"}) for a conversion,\n"
+    "--check, --send FILE, --receive, --verify, --ports, --kits and --to-hex.\n"
+    "Exit status: 0 done, 1 a file, conversion or check, 2 usage, 3 the port could\n"
+    "not be used, 4 the kit refused or did not answer.\n";
+
 }  // namespace
 
 std::string UsageText(std::string_view modeLines) {
   std::string text = "Usage: hex2kit               the full-screen converter (needs a terminal)\n";
   text += modeLines;
   for (std::string_view part : {SendUsageText, PortsUsageText, ReceiveUsageText, TalkUsageText, KitUsageText,
-                                NamesUsageText, CheckUsageText})
+                                NamesUsageText, CheckUsageText, ScriptsUsageText})
     text += part;
   return text;
 }
