@@ -113,8 +113,5 @@ std::string Offered(const CompletedOption& option) {
 }  // namespace
 
 std::string BashCompletion(const CompletionTable& table) {
-  return Filled(Script, {{"@SKIPS@", SkipClauses(table, BashLoop)},
-                         {"@VALUES@", ValueClauses(table, Offered, CaseClause)},
-                         {"@OPTIONS@", NamesOf(table, AnyOption, " ")},
-                         {"@CONFIG@", std::string(table.configOption)}});
+  return CaseScript(Script, table, BashLoop, Offered);
 }

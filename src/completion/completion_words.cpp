@@ -79,3 +79,11 @@ std::string Filled(std::string_view script, const std::vector<Filling>& fillings
       text.replace(at, filling.mark.size(), filling.text);
   return text;
 }
+
+std::string CaseScript(std::string_view script, const CompletionTable& table, const LoopWords& loop,
+                       OfferedBy offered) {
+  return Filled(script, {{"@SKIPS@", SkipClauses(table, loop)},
+                         {"@VALUES@", ValueClauses(table, offered, CaseClause)},
+                         {"@OPTIONS@", NamesOf(table, AnyOption, " ")},
+                         {"@CONFIG@", std::string(table.configOption)}});
+}

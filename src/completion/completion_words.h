@@ -52,6 +52,12 @@ struct LoopWords {
 // argument is its PORT).
 std::string SkipClauses(const CompletionTable& table, const LoopWords& words);
 
+// bash's or zsh's script: its loop's clauses, the clauses of the values
+// (each offered as `offered` says), the options and the --config option
+// filled in.
+std::string CaseScript(std::string_view script, const CompletionTable& table, const LoopWords& loop,
+                       OfferedBy offered);
+
 struct Filling {
   std::string_view mark;  // "@OPTIONS@"
   std::string text;

@@ -98,8 +98,5 @@ std::string Offered(const CompletedOption& option) {
 }  // namespace
 
 std::string ZshCompletion(const CompletionTable& table) {
-  return Filled(Script, {{"@SKIPS@", SkipClauses(table, ZshLoop)},
-                         {"@VALUES@", ValueClauses(table, Offered, CaseClause)},
-                         {"@OPTIONS@", NamesOf(table, AnyOption, " ")},
-                         {"@CONFIG@", std::string(table.configOption)}});
+  return CaseScript(Script, table, ZshLoop, Offered);
 }
