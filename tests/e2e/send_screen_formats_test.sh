@@ -7,6 +7,7 @@
 set -u
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh" "$1"
 source "$(dirname "${BASH_SOURCE[0]}")/send_kit.sh"
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 # A program in lower case with LF line ends and a start address record,
 # its addresses past FFFF (S2 records), as a linker may leave it.
@@ -16,30 +17,8 @@ printf '%s\n' ':020000040001f9' ':1020000000112233445566778899aabbccddeeffd8' \
 
 for format in kit hex srec; do
   # The text the command line sends, found on a pair of pseudo-terminals.
-  python3 - "$real_program" "$format" "$E2E_DIR/PROG.HEX" "$E2E_WORK/$format.want" <<'PY' || e2e_fail "no $format text"
-import os, pty, subprocess, sys, time, tty
-program, fmt, hexfile, out = sys.argv[1:]
-master, slave = pty.openpty()
-tty.setraw(slave)
-name = os.ttyname(slave)
-proc = subprocess.Popen([program, "--send", name, "--format", fmt, hexfile],
-                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-data = b""
-os.set_blocking(master, False)
-while proc.poll() is None:
-    try:
-        data += os.read(master, 65536)
-    except BlockingIOError:
-        time.sleep(0.01)
-time.sleep(0.1)
-try:
-    data += os.read(master, 65536)
-except (BlockingIOError, OSError):
-    pass
-if proc.returncode != 0:
-    sys.exit(1)
-open(out, "wb").write(data)
-PY
+  python3 "$here/pty_output.py" "$E2E_WORK/$format.want" "$real_program" --send @SLAVE@ --format "$format" \
+    "$E2E_DIR/PROG.HEX" >/dev/null 2>&1 || e2e_fail "no $format text"
   rm -f "$E2E_DIR/PROG.KIT"
   want=$E2E_WORK/$format.want
   start_kit "$(stat -c %s "$want")" "$E2E_WORK/received"
@@ -64,23 +43,10 @@ cp "$E2E_DIR/PROG.HEX" "$E2E_WORK/go/PROG.HEX"
 printf 'default = "lab"\n[kit.lab]\ngo = "G {addr}\\r"\n' >"$E2E_WORK/go/hex2kit.toml"
 sed -i 's/^:0400000500012000d6$/:0400000500012010c6/' "$E2E_WORK/go/PROG.HEX"
 for format in kit hex srec; do
-  (cd "$E2E_WORK/go" && python3 - "$real_program" "$format" <<'PY') || e2e_fail "$format: --go did not type G 12010"
-import os, pty, subprocess, sys, time, tty
-program, fmt = sys.argv[1:]
-master, slave = pty.openpty()
-tty.setraw(slave)
-proc = subprocess.Popen([program, "--send", os.ttyname(slave), "--format", fmt, "--go", "PROG.HEX"],
-                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-data = b""
-os.set_blocking(master, False)
-# The kit answers nothing: the go waits for an echo, and then fails.
-while proc.poll() is None:
-    try:
-        data += os.read(master, 65536)
-    except BlockingIOError:
-        time.sleep(0.01)
-sys.exit(0 if data.endswith(b"G 12010\r") else 1)
-PY
+  # The kit answers nothing: the go waits for an echo, and then fails.
+  (cd "$E2E_WORK/go" && python3 "$here/pty_output.py" "$E2E_WORK/go/$format.sent" "$real_program" --send @SLAVE@ \
+    --format "$format" --go PROG.HEX >/dev/null 2>&1)
+  [ "$(tail -c 8 "$E2E_WORK/go/$format.sent")" = $'G 12010\r' ] || e2e_fail "$format: --go did not type G 12010"
 done
 
 # A bad checksum: not sent as records; the stop says why below the frame.
